@@ -1,0 +1,192 @@
+// The program's one window: owner of every control, of the converter's data
+// model (inherited fields) and of the handlers bound to the controls' events.
+// Its methods live beside their subsystem: the window's structure in app/,
+// the device link handlers in link/.
+#pragma once
+
+#include "Controls.h"
+#include "Timer.h"
+#include "WindowChild.h"
+
+#include "../link/DeviceDataModel.h"
+#include "../link/SerialConnection.h"
+
+#include <QDateTime>
+#include <QMainWindow>
+#include <QPointer>
+#include <QProcess>
+#include <QString>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QTextEdit;
+
+class WindowMain : public QMainWindow, public DeviceDataModel {
+    Q_OBJECT
+public:
+    // The non-visual controls: each its own class, linked back to the window.
+    class _wrapper_PortListUpdater : public WindowChild<Timer> {
+    public:
+        using WindowChild::WindowChild;
+    };
+    class _wrapper_TimerLog : public WindowChild<Timer> {
+    public:
+        using WindowChild::WindowChild;
+    };
+    class _wrapper_TimerLectEEPROM : public WindowChild<Timer> {
+    public:
+        using WindowChild::WindowChild;
+    };
+    class _wrapper_TimerEcrEEPROM : public WindowChild<Timer> {
+    public:
+        using WindowChild::WindowChild;
+    };
+    class _wrapper_TempoSettings : public WindowChild<Timer> {
+    public:
+        using WindowChild::WindowChild;
+    };
+    class _wrapper_SerialConnection1 : public WindowChild<SerialConnection> {
+    public:
+        using WindowChild::WindowChild;
+    };
+    class _wrapper_Timer_shell : public WindowChild<Timer> {
+    public:
+        using WindowChild::WindowChild;
+    };
+    class _wrapper_Timer_Refresh_Data : public WindowChild<Timer> {
+    public:
+        using WindowChild::WindowChild;
+    };
+    class _wrapper_TimerReceptionRS232 : public WindowChild<Timer> {
+    public:
+        using WindowChild::WindowChild;
+    };
+
+    explicit WindowMain(QWidget* parent = nullptr);
+    ~WindowMain() override;
+
+    // --- Construction ------------------------------------------------------
+    void Layout();
+    void CreateControls();
+    void CreateControls0();  // controls 1 to 30
+    void CreateControls1();  // controls 31 to 60
+    void CreateControls2();  // controls 61 to 67
+
+    // --- Control accessors, in creation order ------------------------------
+    Canvas* Canvas1() const;
+    Timer* PortListUpdater() const;
+    QComboBox* SerialPortsPopupMenu() const;
+    Label* Label1() const;
+    QPushButton* ConnectButton() const;
+    QCheckBox* CheckBoxLog() const;
+    Timer* TimerLog() const;
+    Timer* TimerLectEEPROM() const;
+    Timer* TimerEcrEEPROM() const;
+    Label* Firmware_label() const;
+    Label* Serial_number_label() const;
+    Timer* TempoSettings() const;
+    Label* Label3() const;
+    QTabWidget* TabPanel1() const;
+    Label* LabelName_Uin() const;
+    Label* LabelName_Uout_1() const;
+    Label* LabelName_Iout_1() const;
+    Label* LabelName_Pout() const;
+    Label* LabelName_T() const;
+    Label* LabelName_RPM() const;
+    Label* LabelValue_Uin() const;
+    Label* LabelValue_Uout_1() const;
+    Label* LabelValue_Iout_1() const;
+    ListBox* Listbox1() const;
+    ListBox* Listbox2() const;
+    QPushButton* PushButton_Read_EEPROM() const;
+    QPushButton* PushButton_Write_EEPROM() const;
+    Label* LabelName_Uout_() const;
+    Label* LabelName_Iout_2() const;
+    Label* LabelValue_Iout_2() const;
+    Label* LabelValue_Uout_2() const;
+    Label* LabelValue_RPM() const;
+    Label* LabelValue_T() const;
+    Label* LabelValue_Pout() const;
+    QProgressBar* ProgressBar1() const;
+    QTextEdit* TextArea2() const;
+    QGroupBox* GroupBox1() const;
+    Oval* Oval_def0() const;
+    Oval* Oval_def1() const;
+    Oval* Oval_def2() const;
+    Oval* Oval_def3() const;
+    Oval* Oval_def4() const;
+    Oval* Oval_def5() const;
+    Label* Label_def0() const;
+    Label* Label_def5() const;
+    Label* Label_def4() const;
+    Label* Label_def3() const;
+    Label* Label_def2() const;
+    Label* Label_def1() const;
+    Oval* Oval_infoLED() const;
+    Label* Label_infoLED() const;
+    Label* Label2() const;
+    QTextEdit* TextArea1() const;
+    Label* Label_Version() const;
+    QPushButton* PushButton_FW_Selection() const;
+    QPushButton* PushButton_FW_Program_reset() const;
+    QPushButton* PushButton_FW_Program() const;
+    Label* Label_FW() const;
+    Label* Label_FW1() const;
+    QTextEdit* OutputField() const;
+    TextField* TextField_FW_Path() const;
+    SerialConnection* SerialConnection1() const;
+    Timer* Timer_shell() const;
+    Label* LabelUSBBaudRate() const;
+    BusyWheel* ProgressWheel1() const;
+    Timer* Timer_Refresh_Data() const;
+    Timer* TimerReceptionRS232() const;
+
+    // --- Device link handlers ----------------------------------------------
+    void PortListUpdater_Action(Timer* sender);
+    void SerialPortsPopupMenu_Change(QComboBox* sender);
+    void ConnectButton_Action(QPushButton* sender);
+    void SerialConnection1_DataReceived(SerialConnection* sender);
+    void SerialConnection1_Error(SerialConnection* sender, QSerialPort::SerialPortError error);
+    void TimerReceptionRS232_Action(Timer* sender);
+
+    // --- Menu item accessors -----------------------------------------------
+    QMenu* EditMenu() const;
+    QAction* EditSelectAll() const;
+    QAction* EditSeparator2() const;
+    QAction* EditClear() const;
+    QAction* EditPaste() const;
+    QAction* EditCopy() const;
+    QAction* EditCut() const;
+    QAction* EditSeparator1() const;
+    QAction* EditUndo() const;
+    QMenu* FileMenu() const;
+    QAction* FileQuit() const;
+
+    // --- Window events and methods -----------------------------------------
+    void Event_Close();
+    void decodeTrameRS232();
+    void stopDataConverter();
+    void Update_RS232_State_Machine();
+
+    // --- Window state besides the device data model ------------------------
+    QDateTime d;                              // last reading of the status log
+    QString timeStampLastLog = QStringLiteral("00:00:00");
+    QPointer<QProcess> mShell;                // the running programmer tool
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Looks a control up by name and checks its kind; nullptr on mismatch.
+    template <class Kind>
+    Kind* control(const char* name) const;
+
+    // Puts the window in the closed state after a failed open or reopen.
+    void showConnectionClosed();
+};
