@@ -39,6 +39,7 @@ done
 "$CONVERT" "$tmp/master.png" -alpha on "PNG32:$tmp/t256.png"
 # ImageMagick writes palette images as 8-bit BMP entries, images with alpha as 32-bit
 # entries and the 256 px image as a PNG entry.
-"$CONVERT" "$tmp/p16.png" "$tmp/p32.png" "$tmp/p48.png" \
+"$CONVERT" -define png:color-type=6 -define png:bit-depth=8 \
+    "$tmp/p16.png" "$tmp/p32.png" "$tmp/p48.png" \
     "$tmp/t16.png" "$tmp/t32.png" "$tmp/t48.png" "$tmp/t256.png" \
     app/windows/NQ-42_diag_tool.ico
