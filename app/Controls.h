@@ -1,43 +1,193 @@
-// Control kinds of the window that Qt does not offer as such.
+// Control kinds of the window that Qt does not offer as such: labels with
+// mouse events, ovals, the logo canvas, the busy wheel, list boxes set up from
+// one text and text fields with an open event.
 #pragma once
 
+#include <QColor>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
+#include <QPersistentModelIndex>
+#include <QPixmap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
 #include <QTableWidget>
 #include <QWidget>
 
+#include <functional>
+
+class QTimer;
+
+// A text label. Raises Open once the window has built all its controls,
+// MouseEnter and MouseExit as the pointer crosses it, and asks its mouse-down
+// hook on a press: a hook returning true takes the press, false (or no hook)
+// lets it go on to the parent.
 class Label : public QLabel {
     Q_OBJECT
 public:
+    using MouseDownHook = std::function<bool(Label* sender, int x, int y)>;
+
     explicit Label(QWidget* parent = nullptr);
+
+    void SetMouseDownHook(MouseDownHook hook) { mouseDownHook_ = std::move(hook); }
+
+    // Text colour of the label (the foreground of its palette).
+    QColor TextColor() const;
+    void SetTextColor(const QColor& color);
+
+signals:
+    void Open(Label* sender);
+    void MouseEnter(Label* sender);
+    void MouseExit(Label* sender);
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    MouseDownHook mouseDownHook_;
 };
 
+// A plain surface showing its backdrop picture at its top left corner.
 class Canvas : public QWidget {
     Q_OBJECT
 public:
     explicit Canvas(QWidget* parent = nullptr);
+
+    QPixmap Backdrop() const { return backdrop_; }
+    void SetBackdrop(const QPixmap& picture);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap backdrop_;
 };
 
+// An ellipse filling the control's bounds, with a fill colour and a border.
 class Oval : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(QColor fillColor READ FillColor WRITE SetFillColor)
+    Q_PROPERTY(QColor borderColor READ BorderColor WRITE SetBorderColor)
+    Q_PROPERTY(int borderThickness READ BorderThickness WRITE SetBorderThickness)
 public:
     explicit Oval(QWidget* parent = nullptr);
+
+    QColor FillColor() const { return fillColor_; }
+    void SetFillColor(const QColor& color);
+    QColor BorderColor() const { return borderColor_; }
+    void SetBorderColor(const QColor& color);
+    int BorderThickness() const { return borderThickness_; }
+    void SetBorderThickness(int pixels);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor fillColor_ = Qt::white;
+    QColor borderColor_ = Qt::black;
+    int borderThickness_ = 1;
 };
 
+// An indeterminate progress indicator: a ring of spokes whose bright spoke
+// turns while the wheel is shown. Its clock runs only while it is visible.
 class BusyWheel : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int kSpokes = 12;
+    static constexpr int kStepMs = 80;
+
     explicit BusyWheel(QWidget* parent = nullptr);
+
+    // Index of the bright spoke, 0 to kSpokes - 1.
+    int Step() const { return step_; }
+    bool Spinning() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void advance();
+
+    QTimer* clock_;
+    int step_ = 0;
 };
 
+// A multi-column list. Set up like a classic list box: headings on or off,
+// column widths as one text ("50%,15%,35%": percent of the list's width,
+// plain numbers are pixels, 0 hides the column), and an initial value text
+// that replaces the whole content. Cells are read-only unless their column is
+// made editable. CellTextChange comes only from the user's editing of a cell:
+// the program's own writes (SetInitialValue, setItem, item text changes)
+// never raise it.
 class ListBox : public QTableWidget {
     Q_OBJECT
 public:
     explicit ListBox(QWidget* parent = nullptr);
+
+    using QTableWidget::edit;
+
+    // Splits an initial value text into rows of cells: a row ends at CR LF,
+    // CR or LF; a tab separates two cells. A line break at the very end ends
+    // the last row and starts no empty one; an empty text has no row.
+    static QList<QStringList> SplitInitialValue(const QString& text);
+
+    bool HasHeading() const { return headingsVisible_; }
+    void SetHasHeading(bool visible);
+
+    QString ColumnWidths() const { return columnWidths_; }
+    void SetColumnWidths(const QString& widths);
+
+    // Replaces the whole content by `text` (see SplitInitialValue). With
+    // headings on, its first line gives the headings. The column count stays
+    // as set; when it is 0 the widest line sets it. Cells a line does not
+    // carry start empty; cells beyond the last column are dropped.
+    QString InitialValue() const { return initialValue_; }
+    void SetInitialValue(const QString& text);
+
+    // Whether the user may edit the cells of `column` (double click, F2, or
+    // a click on a selected cell). The program's own edit() call opens an
+    // editor on any cell.
+    bool ColumnEditable(int column) const { return editableColumns_.contains(column); }
+    void SetColumnEditable(int column, bool editable);
+
+    // Text of a cell; empty for a cell that holds no item.
+    QString CellText(int row, int column) const;
+
+signals:
+    void Open(ListBox* sender);
+    void CellTextChange(ListBox* sender, int row, int column);
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void commitData(QWidget* editor) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void applyColumnWidths();
+    void onDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles);
+
+    bool headingsVisible_ = true;
+    QString columnWidths_;
+    QString initialValue_;
+    QSet<int> editableColumns_;
+    // Cell texts when their editor opened, to tell a real change on commit.
+    QHash<QPersistentModelIndex, QString> textAtEditStart_;
+    bool inUserCommit_ = false;
+    QList<QPersistentModelIndex> committedCells_;
 };
 
+// A single-line text field with an open event.
 class TextField : public QLineEdit {
     Q_OBJECT
 public:
     explicit TextField(QWidget* parent = nullptr);
+
+signals:
+    void Open(TextField* sender);
 };
