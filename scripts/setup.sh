@@ -10,8 +10,9 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-qpa-plugins libqt6serialport6
     # fonts for the window's texts (also under the offscreen platform)
     fontconfig fonts-dejavu-core
-    # a display for running the program without a desktop (screenshots, end-to-end test)
-    xvfb xauth
+    # a virtual display for the end-to-end test of the program's window (X client and XTest
+    # libraries for the test itself), for screenshots and for running without a desktop
+    xvfb xauth libx11-dev libxtst-dev
     # firmware programmer that the program runs
     avrdude
     # fuzz test (libFuzzer) and benchmarks
