@@ -21,9 +21,18 @@ PACKAGES=(
     binutils-mingw-w64-x86-64
 )
 
+missing=()
+for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+    echo "setup.sh: all ${#PACKAGES[@]} packages are installed."
+    exit 0
+fi
+
 if [ "$(id -u)" -ne 0 ]; then
     echo "setup.sh: not running as root, skipping apt-get." >&2
-    echo "setup.sh: run as root (sudo bash scripts/setup.sh) to install: ${PACKAGES[*]}" >&2
+    echo "setup.sh: run as root (sudo bash scripts/setup.sh) to install: ${missing[*]}" >&2
     exit 0
 fi
 
