@@ -291,37 +291,23 @@ bool ListBox::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
     if (trigger != AllEditTriggers && trigger != NoEditTriggers && index.isValid()
         && !editableColumns_.contains(index.column()))
         return false;
-    // The model holds the cell's text until the editor commits.
-    const QString before = index.data(Qt::EditRole).toString();
-    if (!QTableWidget::edit(index, trigger, event))
-        return false;
-    textAtEditStart_.insert(QPersistentModelIndex(index), before);
-    return true;
+    return QTableWidget::edit(index, trigger, event);
 }
 
 void ListBox::commitData(QWidget* editor)
 {
-    // The editor writes the user's text into the model; collect the cells it
-    // wrote and raise CellTextChange afterwards, for those whose text really
-    // changed. Writes made by a CellTextChange handler come later and raise
-    // nothing.
+    // The editor writes the user's text into the model, which reports the
+    // cell only when its text changed; collect those cells and raise
+    // CellTextChange once the write is over, so that writes made by a
+    // CellTextChange handler raise nothing.
     committedCells_.clear();
     inUserCommit_ = true;
     QTableWidget::commitData(editor);
     inUserCommit_ = false;
     const QList<QPersistentModelIndex> cells = std::exchange(committedCells_, {});
-    for (const QPersistentModelIndex& cell : cells) {
-        if (!cell.isValid())
-            continue;
-        const QString now = cell.data(Qt::EditRole).toString();
-        const auto start = textAtEditStart_.find(cell);
-        if (start != textAtEditStart_.end()) {
-            if (start.value() == now)
-                continue;
-            start.value() = now;
-        }
-        emit CellTextChange(this, cell.row(), cell.column());
-    }
+    for (const QPersistentModelIndex& cell : cells)
+        if (cell.isValid())
+            emit CellTextChange(this, cell.row(), cell.column());
 }
 
 void ListBox::onDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)

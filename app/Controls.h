@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QColor>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
@@ -176,8 +175,6 @@ private:
     QString columnWidths_;
     QString initialValue_;
     QSet<int> editableColumns_;
-    // Cell texts when their editor opened, to tell a real change on commit.
-    QHash<QPersistentModelIndex, QString> textAtEditStart_;
     bool inUserCommit_ = false;
     QList<QPersistentModelIndex> committedCells_;
 };
