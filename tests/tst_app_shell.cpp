@@ -1,0 +1,409 @@
+// The application shell: version data, build date, the firmware file type,
+// the executable's name and the Resources folder beside it, the picture
+// cache, the menu bar singleton, the wrappers' link to the window, the one
+// main window and quitting when it closes.
+#include "app/App.h"
+#include "app/FileType.h"
+#include "app/MainMenuBar.h"
+#include "app/Startup.h"
+#include "app/WindowMain.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <memory>
+
+namespace {
+
+// The far side of a pseudo-terminal whose slave a serial connection opens.
+class PseudoTerminal {
+public:
+    PseudoTerminal()
+    {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
+            return;
+        const char* name = ptsname(master_);
+        if (name)
+            slave_ = QString::fromLocal8Bit(name);
+    }
+    ~PseudoTerminal()
+    {
+        if (master_ >= 0)
+            ::close(master_);
+    }
+    PseudoTerminal(const PseudoTerminal&) = delete;
+    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+    QString SlavePath() const { return slave_; }
+
+private:
+    int master_ = -1;
+    QString slave_;
+};
+
+// Makes `path` (relative to `root`) as a folder or as a plain file.
+void make(const QTemporaryDir& root, const QString& path, bool folder)
+{
+    if (folder) {
+        QVERIFY(QDir(root.path()).mkpath(path));
+    } else {
+        QFile file(root.filePath(path));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+}
+
+int mainWindowCount()
+{
+    int n = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (qobject_cast<WindowMain*>(widget))
+            ++n;
+    return n;
+}
+
+}  // namespace
+
+class TestAppShell : public QObject {
+    Q_OBJECT
+
+private slots:
+    void versionData();
+    void buildDate();
+    void hexFileType();
+    void applicationName_data();
+    void applicationName();
+    void resourcesFolder_data();
+    void resourcesFolder();
+    void resourcesFolderIsLookedUpAtEveryCall();
+    void pictureCacheRetriesUntilLoaded();
+    void menuBarIsSharedAndOwnedByItsWindow();
+    void wrapperLinkIsWeak();
+    void closingTheMainWindowClosesThePortAndQuits_data();
+    void closingTheMainWindowClosesThePortAndQuits();
+};
+
+void TestAppShell::versionData()
+{
+    App* app = AppObject();
+    QVERIFY(app);
+    QCOMPARE(static_cast<QCoreApplication*>(app), QCoreApplication::instance());
+    QCOMPARE(app->MajorVersion(), 2);
+    QCOMPARE(app->MinorVersion(), 0);
+    QCOMPARE(app->BugVersion(), 9);
+    QCOMPARE(app->NonReleaseVersion(), 20);
+    QCOMPARE(app->StageCode(), App::Stage::Final);
+    QCOMPARE(static_cast<int>(app->StageCode()), 3);
+    QCOMPARE(app->LongVersion(), QStringLiteral("Kelvane"));
+    QCOMPARE(app->LegalNotice(), app->LongVersion());
+    QVERIFY(app->ShortVersion().isEmpty());
+    QVERIFY(app->PackageInfo().isEmpty());
+    QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("2.0.9.20"));
+}
+
+void TestAppShell::buildDate()
+{
+    // 3744706424 seconds after 1904-01-01 00:00:00, counted in local time.
+    const QDateTime epoch1904(QDate(1904, 1, 1), QTime(0, 0), Qt::UTC);
+    const QDateTime stamp = epoch1904.addSecs(3744706424LL);
+    const QDateTime built = BuildDate();
+    QCOMPARE(built.timeSpec(), Qt::LocalTime);
+    QCOMPARE(built.date(), stamp.date());
+    QCOMPARE(built.time(), stamp.time());
+    QCOMPARE(built.date(), QDate(2022, 8, 30));
+    QCOMPARE(built.time(), QTime(12, 13, 44));
+    QCOMPARE(BuildDate(), built);
+}
+
+void TestAppShell::hexFileType()
+{
+    InitFileTypeList();
+    QVERIFY(FileTypeList().isEmpty());
+    CreateHexType();
+    QCOMPARE(FileTypeList().size(), 1);
+    FileType* type = GetHexType();
+    QCOMPARE(FileTypeList().first(), type);
+    QCOMPARE(type, hexType);
+    QCOMPARE(GetHexType(), type);
+    QCOMPARE(type->name, QStringLiteral("hexType"));
+    QCOMPARE(type->extensions, QStringLiteral(".hex"));
+    QVERIFY(type->mimeType.isEmpty() && type->macType.isEmpty() && type->macCreator.isEmpty());
+    QVERIFY(!type->imported);
+    QCOMPARE(type->DialogFilter(), QStringLiteral("hexType (*.hex)"));
+
+    // A dropped file is known by its extension.
+    QCOMPARE(FileTypeOf(QStringLiteral("/fw/NQ42_v2.03.hex")), type);
+    QCOMPARE(FileTypeOf(QStringLiteral("C:\\fw\\IMAGE.HEX")), type);
+    QCOMPARE(FileTypeOf(QStringLiteral("/fw/image.hex.txt")), nullptr);
+    QCOMPARE(FileTypeOf(QStringLiteral("/fw/hex")), nullptr);
+}
+
+void TestAppShell::applicationName_data()
+{
+    QTest::addColumn<QString>("executable");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("program") << "/opt/nq/NQ-42_diag_tool.exe" << "NQ-42_diag_tool";
+    QTest::newRow("no .exe") << "/opt/nq/NQ-42_diag_tool" << "NQ-42_diag_tool";
+    QTest::newRow("every .exe goes") << "/x/a.exe.b.exe" << "a.b";
+    QTest::newRow("inside a word too") << "/x/my.exečko" << "myčko";
+    QTest::newRow("twice in a row") << "/x/tool.exe.exe" << "tool";
+    QTest::newRow("folder name ignored") << "/x/app.exe/tool.exe" << "tool";
+}
+
+void TestAppShell::applicationName()
+{
+    QFETCH(QString, executable);
+    QFETCH(QString, name);
+    QCOMPARE(ApplicationNameFor(executable), name);
+    QVERIFY(!ApplicationName().isEmpty());
+    QCOMPARE(ApplicationName(), QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+}
+
+void TestAppShell::resourcesFolder_data()
+{
+    QTest::addColumn<QString>("executable");
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("expected");  // empty: none
+
+    QTest::newRow("both: Resources wins") << "tool.exe" << QStringList{"Resources", "tool Resources"}
+                                          << QStringList{} << "Resources";
+    QTest::newRow("only the second") << "tool.exe" << QStringList{"tool Resources"} << QStringList{}
+                                     << "tool Resources";
+    QTest::newRow("second without .exe") << "NQ-42_diag_tool" << QStringList{"NQ-42_diag_tool Resources"}
+                                         << QStringList{} << "NQ-42_diag_tool Resources";
+    QTest::newRow("a.exe.b.exe") << "a.exe.b.exe" << QStringList{"a.b Resources", "a.exe.b Resources"}
+                                 << QStringList{} << "a.b Resources";
+    QTest::newRow("plain file named Resources") << "tool.exe" << QStringList{"tool Resources"}
+                                                << QStringList{"Resources"} << "Resources";
+    QTest::newRow("plain file as second") << "tool.exe" << QStringList{} << QStringList{"tool Resources"}
+                                          << "tool Resources";
+    QTest::newRow("neither") << "tool.exe" << QStringList{"Other", "toolResources"} << QStringList{}
+                             << QString();
+}
+
+void TestAppShell::resourcesFolder()
+{
+    QFETCH(QString, executable);
+    QFETCH(QStringList, folders);
+    QFETCH(QStringList, files);
+    QFETCH(QString, expected);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    make(root, QStringLiteral("bin"), true);
+    make(root, QStringLiteral("bin/") + executable, false);
+    for (const QString& folder : folders)
+        make(root, QStringLiteral("bin/") + folder, true);
+    for (const QString& file : files)
+        make(root, QStringLiteral("bin/") + file, false);
+    // A Resources folder elsewhere is never taken.
+    make(root, QStringLiteral("Resources"), true);
+
+    const std::optional<QFileInfo> found = ResourcesFolderFor(root.filePath(QStringLiteral("bin/") + executable));
+    if (expected.isEmpty()) {
+        QVERIFY2(!found, found ? qPrintable(found->filePath()) : "");
+    } else {
+        QVERIFY(found);
+        QCOMPARE(found->absoluteFilePath(), QDir(root.filePath(QStringLiteral("bin"))).absoluteFilePath(expected));
+    }
+}
+
+void TestAppShell::resourcesFolderIsLookedUpAtEveryCall()
+{
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString exe = root.filePath(QStringLiteral("tool.exe"));
+    make(root, QStringLiteral("tool.exe"), false);
+    QVERIFY(!ResourcesFolderFor(exe));
+
+    make(root, QStringLiteral("tool Resources"), true);
+    QCOMPARE(ResourcesFolderFor(exe)->fileName(), QStringLiteral("tool Resources"));
+    make(root, QStringLiteral("Resources"), true);
+    QCOMPARE(ResourcesFolderFor(exe)->fileName(), QStringLiteral("Resources"));
+    QVERIFY(QDir(root.filePath(QStringLiteral("Resources"))).removeRecursively());
+    QCOMPARE(ResourcesFolderFor(exe)->fileName(), QStringLiteral("tool Resources"));
+
+    // A link named Resources leads to its target; a dangling one counts as
+    // missing.
+    make(root, QStringLiteral("shipped"), true);
+    QVERIFY(QFile::link(root.filePath(QStringLiteral("shipped")), root.filePath(QStringLiteral("Resources"))));
+    QCOMPARE(ResourcesFolderFor(exe)->absoluteFilePath(), QFileInfo(root.filePath(QStringLiteral("shipped"))).absoluteFilePath());
+    QVERIFY(QDir(root.filePath(QStringLiteral("shipped"))).removeRecursively());
+    QCOMPARE(ResourcesFolderFor(exe)->fileName(), QStringLiteral("tool Resources"));
+
+    // The program's own lookup starts from its executable.
+    const std::optional<QFileInfo> own = ResourcesFolder();
+    const std::optional<QFileInfo> expected = ResourcesFolderFor(QCoreApplication::applicationFilePath());
+    QCOMPARE(bool(own), bool(expected));
+    if (own)
+        QCOMPARE(own->absoluteFilePath(), expected->absoluteFilePath());
+}
+
+void TestAppShell::pictureCacheRetriesUntilLoaded()
+{
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString file = root.filePath(QStringLiteral("NQ42112.png"));
+    CachedPicture logo([file] { return file; });
+
+    QVERIFY(logo.Get().isNull());
+    QCOMPARE(logo.LoadCount(), 1);
+    QVERIFY(logo.Get().isNull());  // a failed load is tried again
+    QCOMPARE(logo.LoadCount(), 2);
+
+    QImage image(179, 73, QImage::Format_RGB32);
+    image.fill(QColor(20, 40, 60));
+    QVERIFY(image.save(file));
+    const QPixmap first = logo.Get();
+    QCOMPARE(first.size(), QSize(179, 73));
+    QCOMPARE(logo.LoadCount(), 3);
+
+    QVERIFY(QFile::remove(file));
+    const QPixmap second = logo.Get();  // kept: the file is not read again
+    QCOMPARE(second.cacheKey(), first.cacheKey());
+    QCOMPARE(logo.LoadCount(), 3);
+}
+
+void TestAppShell::menuBarIsSharedAndOwnedByItsWindow()
+{
+    QPointer<MainMenuBar> bar;
+    {
+        WindowMain window;
+        bar = MainMenuBarInstance();
+        QCOMPARE(window.menuWidget(), static_cast<QWidget*>(bar.data()));
+        QCOMPARE(bar->parent(), &window);
+        QCOMPARE(MainMenuBarInstance(), bar.data());
+        QCOMPARE(bar->findChildren<QMenu*>().size(), 2);  // built once
+        QCOMPARE(window.EditMenu()->actions().size(), 8);
+    }
+    // The window took the bar with it; the next window gets a new one.
+    QVERIFY(bar.isNull());
+    WindowMain window;
+    QVERIFY(MainMenuBarInstance());
+    QCOMPARE(window.menuWidget(), static_cast<QWidget*>(MainMenuBarInstance()));
+    QVERIFY(window.FileQuit());
+}
+
+void TestAppShell::wrapperLinkIsWeak()
+{
+    WindowMain::_wrapper_TimerLog timer;
+    WindowMain::_wrapper_SerialConnection1 connection;
+    QCOMPARE(timer.Window(), nullptr);
+    QCOMPARE(connection.Window(), nullptr);
+
+    auto first = std::make_unique<QWidget>();
+    auto second = std::make_unique<QWidget>();
+    timer.SetWindow(first.get());
+    connection.SetWindow(first.get());
+    QCOMPARE(timer.Window(), first.get());
+    timer.SetWindow(second.get());
+    QCOMPARE(timer.Window(), second.get());  // the later link wins
+    QCOMPARE(connection.Window(), first.get());
+
+    // Destroying a window clears the links to it; the wrappers kept nothing
+    // alive.
+    QPointer<QWidget> gone = second.get();
+    second.reset();
+    QVERIFY(gone.isNull());
+    QCOMPARE(timer.Window(), nullptr);
+    first.reset();
+    QCOMPARE(connection.Window(), nullptr);
+
+    QCOMPARE(timer.Index(), 0);
+    timer.SetIndex(5);
+    QCOMPARE(timer.Index(), 5);
+    connection.SetIndex(-7);
+    QCOMPARE(connection.Index(), -7);
+    QCOMPARE(timer.Index(), 5);
+}
+
+void TestAppShell::closingTheMainWindowClosesThePortAndQuits_data()
+{
+    QTest::addColumn<bool>("portOpen");
+    QTest::addColumn<bool>("byFileExit");
+
+    QTest::newRow("close, port open") << true << false;
+    QTest::newRow("close, port closed") << false << false;
+    QTest::newRow("File Exit, port open") << true << true;
+}
+
+void TestAppShell::closingTheMainWindowClosesThePortAndQuits()
+{
+    QFETCH(bool, portOpen);
+    QFETCH(bool, byFileExit);
+
+    // Only the window's close handler may end the loop here.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QCOMPARE(mainWindowCount(), 0);
+    WindowMain* window = MainWindowInstance();
+    QVERIFY(window);
+    QCOMPARE(MainWindowInstance(), window);
+    QCOMPARE(mainWindowCount(), 1);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->windowTitle(), QStringLiteral("NQ-42 Diagnostic tool"));
+    QVERIFY(window->testAttribute(Qt::WA_DeleteOnClose));
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QPointer<WindowMain> alive = window;
+
+    PseudoTerminal pty;
+    QPointer<SerialConnection> port = window->SerialConnection1();
+    if (portOpen) {
+        QVERIFY(!pty.SlavePath().isEmpty());
+        port->setPortName(pty.SlavePath());
+        QVERIFY(port->Connect());
+        QVERIFY(port->isOpen());
+    }
+
+    int quits = 0;
+    bool portOpenAtQuit = true;
+    const QMetaObject::Connection onQuit =
+        connect(qApp, &QCoreApplication::aboutToQuit, this, [&] {
+            ++quits;
+            portOpenAtQuit = port && port->isOpen();
+        });
+    // Ends a loop that nothing else ends, so that a failure cannot hang.
+    QTimer limit;
+    limit.setSingleShot(true);
+    connect(&limit, &QTimer::timeout, qApp, [] { QCoreApplication::exit(2); });
+    limit.start(20000);
+
+    if (byFileExit)
+        QTimer::singleShot(0, window, [window] { window->FileQuit()->trigger(); });
+    else
+        QTimer::singleShot(0, window, &QWidget::close);
+    const int exitCode = QApplication::exec();
+    limit.stop();
+    disconnect(onQuit);
+
+    QCOMPARE(exitCode, 0);
+    QCOMPARE(quits, 1);
+    QVERIFY(!portOpenAtQuit);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(alive.isNull());
+    QCOMPARE(mainWindowCount(), 0);
+}
+
+int main(int argc, char** argv)
+{
+    InitApplication();
+    InitFileTypeList();
+    CreateHexType();
+    std::unique_ptr<App> app(CreateAppObject(argc, argv));
+    TestAppShell test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_app_shell.moc"
