@@ -1,0 +1,47 @@
+// Small fixtures for the tests that drive the window's device link: the port
+// list seam, a recorder of message boxes, the comparison of the data model
+// with what a simulated converter sent, and the process's CPU time.
+#pragma once
+
+#include "link/SerialPortList.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct DeviceDataModel;
+class ConverterSimulator;
+
+// Replaces the platform's port list for its lifetime; `ports` can be changed
+// at any time and is what the window sees at its next look.
+class PortListSeam {
+public:
+    PortListSeam();
+    ~PortListSeam();
+    PortListSeam(const PortListSeam&) = delete;
+    PortListSeam& operator=(const PortListSeam&) = delete;
+
+    // One entry per name; each opened by `location` (or a path that does not
+    // exist when `location` is empty).
+    void set(const QStringList& names, const QStringList& locations = {});
+
+    QList<SerialPortEntry> ports;
+};
+
+// Records every message box instead of showing it, for its lifetime.
+class MessageRecorder {
+public:
+    MessageRecorder();
+    ~MessageRecorder();
+    MessageRecorder(const MessageRecorder&) = delete;
+    MessageRecorder& operator=(const MessageRecorder&) = delete;
+
+    QStringList messages;
+};
+
+// Empty when every live value of `model` is what `sim` sends (the program
+// doubles the PWM feedback inputs in protocol V2), else the first mismatch.
+QString LiveValuesMismatch(const DeviceDataModel& model, const ConverterSimulator& sim);
+
+// CPU time (user + system) used by this process so far, in seconds.
+double ProcessCpuSeconds();
