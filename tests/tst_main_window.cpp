@@ -2,11 +2,11 @@
 // kind, the start states the handlers rely on, the window's own settings,
 // the controls' bounds in the content area once shown, the menu bar and its
 // Edit items, the settings list's built-in rows and the event bindings.
-#include "support/LinkTestHelpers.h"
-
 #include "app/App.h"
 #include "app/MainMenuBar.h"
+#include "app/MessageBox.h"
 #include "app/WindowMain.h"
+#include "link/SerialPortList.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -170,23 +170,25 @@ private slots:
 
 private:
     std::unique_ptr<WindowMain> window;
-    std::unique_ptr<PortListSeam> ports;
-    std::unique_ptr<MessageRecorder> messages;
+    QList<SerialPortEntry> ports;  // what the window sees as the PC's ports
+    QStringList messages;          // message boxes shown
 };
 
 void TestMainWindow::init()
 {
     // No real port may turn up while a test runs.
-    ports = std::make_unique<PortListSeam>();
-    messages = std::make_unique<MessageRecorder>();
+    ports.clear();
+    messages.clear();
+    SetSerialPortListForTesting([this] { return ports; });
+    SetMessageBoxHandlerForTesting([this](const QString& text) { messages.append(text); });
     window = std::make_unique<WindowMain>();
 }
 
 void TestMainWindow::cleanup()
 {
     window.reset();
-    messages.reset();
-    ports.reset();
+    SetMessageBoxHandlerForTesting(nullptr);
+    SetSerialPortListForTesting(nullptr);
 }
 
 void TestMainWindow::accessorsReturnEveryControlOfItsKind_data()
@@ -680,7 +682,7 @@ void TestMainWindow::enterPressesTheDefaultButton()
     window->ConnectButton()->setEnabled(true);
     QTest::keyClick(window->TextField_FW_Path(), Qt::Key_Return);
     QCOMPARE(pressed.count(), 1);
-    QCOMPARE(messages->messages, QStringList{QStringLiteral("The serial connection could not be opened.")});
+    QCOMPARE(messages, QStringList{QStringLiteral("The serial connection could not be opened.")});
 }
 
 void TestMainWindow::settingsListHoldsTheBuiltInSet()
@@ -733,7 +735,9 @@ void TestMainWindow::boundHandlersRun()
 {
     // Port list tick -> PortListUpdater_Action fills the chooser, whose
     // change -> SerialPortsPopupMenu_Change enables "Connect".
-    ports->set({QStringLiteral("COM3"), QStringLiteral("COM7")});
+    // Ports that cannot be opened.
+    ports = {{QStringLiteral("COM3"), QStringLiteral("/nonexistent/COM3")},
+             {QStringLiteral("COM7"), QStringLiteral("/nonexistent/COM7")}};
     Timer* updater = window->PortListUpdater();
     emit updater->Action(updater);
     QCOMPARE(window->SerialPortsPopupMenu()->count(), 2);
@@ -752,7 +756,7 @@ void TestMainWindow::boundHandlersRun()
 
     // "Connect" pressed -> ConnectButton_Action tries the chosen port.
     window->ConnectButton()->click();
-    QCOMPARE(messages->messages, QStringList{QStringLiteral("The serial connection could not be opened.")});
+    QCOMPARE(messages, QStringList{QStringLiteral("The serial connection could not be opened.")});
 }
 
 int main(int argc, char** argv)
