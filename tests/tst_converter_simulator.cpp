@@ -1,10 +1,12 @@
 // The converter simulator itself, seen from a plain QSerialPort or file
 // descriptor on the slave side of its pseudo-terminal.
 #include "support/ConverterSimulator.h"
+#include "support/LinkTestHelpers.h"
 
 #include "link/DeviceDataModel.h"
 #include "link/FrameDecoder.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSerialPort>
 #include <QSignalSpy>
@@ -88,6 +90,7 @@ private slots:
     void writeRequestIsStoredWithoutAnswer();
     void silentAndGarbage();
     void talksOnlyAtItsBitRate();
+    void slaveClosedAndOpenedAgain();
     void unplugHangsUpTheSlave_data();
     void unplugHangsUpTheSlave();
 };
@@ -302,6 +305,39 @@ void TestConverterSimulator::talksOnlyAtItsBitRate()
     slave.write(Bytes({29, 0, 0x0A, 0x0D}));
     QTRY_COMPARE_WITH_TIMEOUT(sim.requests().size(), 1, kTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(slave.input.contains(Bytes({29, 2, 777 >> 8, 777 & 0xFF, 0x0A, 0x0D})), kTimeoutMs);
+}
+
+void TestConverterSimulator::slaveClosedAndOpenedAgain()
+{
+    ConverterSimulator sim;
+    QVERIFY(sim.isOpen());
+    sim.setParameter(30, 4242);
+    sim.setFrameInterval(5);
+    {
+        SlavePort first(sim.slavePath());
+        QVERIFY(first.open());
+        sim.startStreaming();
+        QTRY_VERIFY_WITH_TIMEOUT(SplitFrames(first.input).size() >= 2, kTimeoutMs);
+    }
+
+    // Nobody holds the line: the master reports a hang-up until the slave is
+    // opened again. The simulator neither spins on it nor streams into it.
+    const int framesWhenClosed = sim.framesSent();
+    const double cpuBefore = ProcessCpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    QTest::qWait(500);
+    const double cpuUsed = ProcessCpuSeconds() - cpuBefore;
+    QVERIFY2(cpuUsed < 0.3 * static_cast<double>(wall.elapsed()) / 1000.0, qPrintable(QString::number(cpuUsed)));
+    QVERIFY(sim.framesSent() <= framesWhenClosed + 1);
+
+    // Opened again: the stream resumes and requests are answered.
+    SlavePort second(sim.slavePath());
+    QVERIFY(second.open());
+    QTRY_VERIFY_WITH_TIMEOUT(sim.framesSent() >= framesWhenClosed + 3, kTimeoutMs);
+    second.write(Bytes({30, 0, 0x0A, 0x0D}));
+    QTRY_COMPARE_WITH_TIMEOUT(sim.requests().size(), 1, kTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(second.input.contains(Bytes({30, 2, 4242 >> 8, 4242 & 0xFF, 0x0A, 0x0D})), kTimeoutMs);
 }
 
 void TestConverterSimulator::unplugHangsUpTheSlave_data()
