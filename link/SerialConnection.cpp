@@ -7,8 +7,14 @@ SerialConnection::SerialConnection(QObject* parent)
     setBaudRate(9600);
     connect(this, &QSerialPort::readyRead, this, [this] { emit DataReceived(this); });
     connect(this, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
-        if (error != QSerialPort::NoError)
-            emit Error(this, error);
+        if (error == QSerialPort::NoError)
+            return;
+        // A vanished adapter (hang-up) can make Qt retry the failed read at
+        // once, forever. Close the port after this event: the link goes
+        // silent, and the user's Disconnect / Connect starts afresh.
+        if ((error == QSerialPort::ResourceError || error == QSerialPort::ReadError) && isOpen())
+            QMetaObject::invokeMethod(this, &SerialConnection::Close, Qt::QueuedConnection);
+        emit Error(this, error);
     });
 }
 

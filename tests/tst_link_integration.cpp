@@ -274,15 +274,14 @@ void TestLinkIntegration::unplugWhileConnected()
     QTest::qWait(3000);
     const double cpuUsed = ProcessCpuSeconds() - cpuBefore;
     const double wallUsed = static_cast<double>(wall.elapsed()) / 1000.0;
-    // Known fault: on a read error the serial connection keeps its read
-    // notifier on the dead line and retries at once, forever. The fix is for
-    // the connection to close itself on a read or resource error.
-    QEXPECT_FAIL("seen as read error", "the serial connection spins on a hung-up line", Continue);
+    // The connection closes itself after a read or resource error, so the
+    // dead line is not polled again.
     QVERIFY2(cpuUsed < 0.3 * wallUsed,
              qPrintable(QStringLiteral("CPU %1 s over %2 s of event loop").arg(cpuUsed).arg(wallUsed)));
     QVERIFY(!errors.isEmpty());
     QCOMPARE(errors.first().at(1).value<QSerialPort::SerialPortError>(), reported);
     QCOMPARE(window->ConnectButton()->text(), QStringLiteral("Disconnect"));
+    QVERIFY(!window->SerialConnection1()->isOpen());
 
     // "Disconnect" still gets back to the closed state.
     window->ConnectButton()->click();
