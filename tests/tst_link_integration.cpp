@@ -61,26 +61,23 @@ private:
     bool connectTo(ConverterSimulator& sim);
     void queueRequest(const QByteArray& request);
 
-    std::unique_ptr<PortListSeam> seam;
-    std::unique_ptr<MessageRecorder> recorder;
-    std::unique_ptr<WindowMain> window;
+    std::unique_ptr<LinkWindowFixture> fixture;
+    WindowMain* window = nullptr;
+    PortListSeam* seam = nullptr;
+    MessageRecorder* recorder = nullptr;
 };
 
 void TestLinkIntegration::init()
 {
-    seam = std::make_unique<PortListSeam>();
-    recorder = std::make_unique<MessageRecorder>();
-    window = std::make_unique<WindowMain>();
-    window->show();
+    fixture = std::make_unique<LinkWindowFixture>();
+    window = fixture->window.get();
+    seam = &fixture->seam;
+    recorder = &fixture->recorder;
 }
 
 void TestLinkIntegration::cleanup()
 {
-    if (window)
-        window->SerialConnection1()->Close();
-    window.reset();
-    recorder.reset();
-    seam.reset();
+    fixture.reset();
 }
 
 bool TestLinkIntegration::connectTo(ConverterSimulator& sim)

@@ -57,26 +57,23 @@ private:
     void press() { window->ConnectButton_Action(window->ConnectButton()); }
     void refreshPorts() { window->PortListUpdater_Action(window->PortListUpdater()); }
 
-    std::unique_ptr<PortListSeam> seam;
-    std::unique_ptr<MessageRecorder> recorder;
-    std::unique_ptr<WindowMain> window;
+    std::unique_ptr<LinkWindowFixture> fixture;
+    WindowMain* window = nullptr;
+    PortListSeam* seam = nullptr;
+    MessageRecorder* recorder = nullptr;
 };
 
 void TestPortConnection::init()
 {
-    seam = std::make_unique<PortListSeam>();
-    recorder = std::make_unique<MessageRecorder>();
-    window = std::make_unique<WindowMain>();
-    window->show();
+    fixture = std::make_unique<LinkWindowFixture>();
+    window = fixture->window.get();
+    seam = &fixture->seam;
+    recorder = &fixture->recorder;
 }
 
 void TestPortConnection::cleanup()
 {
-    if (window)
-        window->SerialConnection1()->Close();
-    window.reset();
-    recorder.reset();
-    seam.reset();
+    fixture.reset();
 }
 
 void TestPortConnection::portListRefresh_data()

@@ -3,6 +3,7 @@
 #include "ConverterSimulator.h"
 
 #include "app/MessageBox.h"
+#include "app/WindowMain.h"
 #include "link/DeviceDataModel.h"
 
 #include <ctime>
@@ -36,6 +37,17 @@ MessageRecorder::MessageRecorder()
 MessageRecorder::~MessageRecorder()
 {
     SetMessageBoxHandlerForTesting(nullptr);
+}
+
+LinkWindowFixture::LinkWindowFixture()
+    : window(std::make_unique<WindowMain>())
+{
+    window->show();
+}
+
+LinkWindowFixture::~LinkWindowFixture()
+{
+    window->SerialConnection1()->Close();
 }
 
 QString LiveValuesMismatch(const DeviceDataModel& model, const ConverterSimulator& sim)

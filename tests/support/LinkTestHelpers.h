@@ -9,8 +9,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 struct DeviceDataModel;
 class ConverterSimulator;
+class WindowMain;
 
 // Replaces the platform's port list for its lifetime; `ports` can be changed
 // at any time and is what the window sees at its next look.
@@ -37,6 +40,20 @@ public:
     MessageRecorder& operator=(const MessageRecorder&) = delete;
 
     QStringList messages;
+};
+
+// A shown window whose port list and message boxes belong to the test; its
+// port is closed before the window goes.
+class LinkWindowFixture {
+public:
+    LinkWindowFixture();
+    ~LinkWindowFixture();
+    LinkWindowFixture(const LinkWindowFixture&) = delete;
+    LinkWindowFixture& operator=(const LinkWindowFixture&) = delete;
+
+    PortListSeam seam;
+    MessageRecorder recorder;
+    std::unique_ptr<WindowMain> window;
 };
 
 // Empty when every live value of `model` is what `sim` sends (the program
