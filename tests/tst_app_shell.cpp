@@ -85,6 +85,7 @@ private slots:
     void applicationName();
     void resourcesFolder_data();
     void resourcesFolder();
+    void resourcesFolderFollowsLinks();
     void resourcesFolderIsLookedUpAtEveryCall();
     void pictureCacheRetriesUntilLoaded();
     void menuBarIsSharedAndOwnedByItsWindow();
@@ -218,6 +219,32 @@ void TestAppShell::resourcesFolder()
         QVERIFY(found);
         QCOMPARE(found->absoluteFilePath(), QDir(root.filePath(QStringLiteral("bin"))).absoluteFilePath(expected));
     }
+}
+
+void TestAppShell::resourcesFolderFollowsLinks()
+{
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    make(root, QStringLiteral("bin"), true);
+    make(root, QStringLiteral("bin/tool.exe"), false);
+    make(root, QStringLiteral("shared"), true);
+    make(root, QStringLiteral("bin/tool Resources"), true);
+    const QString executable = root.filePath(QStringLiteral("bin/tool.exe"));
+    const QString link = root.filePath(QStringLiteral("bin/Resources"));
+
+    // A link named Resources that points nowhere does not exist: the second
+    // candidate is taken.
+    QVERIFY(QFile::link(root.filePath(QStringLiteral("gone")), link));
+    std::optional<QFileInfo> found = ResourcesFolderFor(executable);
+    QVERIFY(found);
+    QCOMPARE(found->fileName(), QStringLiteral("tool Resources"));
+
+    // Once it points at a folder, the link's target is the Resources folder.
+    QVERIFY(QFile::remove(link));
+    QVERIFY(QFile::link(root.filePath(QStringLiteral("shared")), link));
+    found = ResourcesFolderFor(executable);
+    QVERIFY(found);
+    QCOMPARE(found->canonicalFilePath(), QFileInfo(root.filePath(QStringLiteral("shared"))).canonicalFilePath());
 }
 
 void TestAppShell::resourcesFolderIsLookedUpAtEveryCall()
