@@ -425,6 +425,13 @@ void TestFrameStateMachine::requestSentRightAfterDecodedFrame_data()
     }
     QTest::newRow("length byte 37 sends all 41 elements") << Q(Bytes(whole.begin(), whole.begin() + 6)) << Q(whole)
                                                           << line + "\n";
+
+    // A length byte past the slot never reads beyond it: 41 elements go out.
+    Bytes over = whole;
+    over[1] = 255;
+    QTest::newRow("length byte 255 stops at the slot's end")
+        << Q(Bytes(over.begin(), over.begin() + 6)) << Q(over)
+        << QString(line).replace(QStringLiteral(" 037 "), QStringLiteral(" 255 ")) + "\n";
 }
 
 void TestFrameStateMachine::requestSentRightAfterDecodedFrame()
