@@ -12,9 +12,15 @@ void InitApplication()
     // High-DPI scaling is always on in Qt 6; let fractional scale factors
     // (125 %, 150 %) through unrounded, as a per-monitor aware program does.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
-    // Dark mode needs no switch: with Qt 6.4 the window frame follows the
-    // platform's light or dark setting, and the widget palette is the
-    // platform's own.
+#ifdef Q_OS_WIN
+    // Windows needs the switch: dark window frames when the user has chosen
+    // dark apps. The palette stays the style's own, since the window's
+    // captions and consoles carry colours of their own.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "windows:darkmode=1");
+#endif
+    // Elsewhere no switch is needed: the window frame and the palette follow
+    // the desktop's light or dark setting.
 }
 
 QDateTime BuildDate()
