@@ -147,7 +147,7 @@ void TestConverterSimulator::liveFramesAreWellFormedAndCarryTheTable()
                  nqlink::LiveDataRecordFieldName(row));
     }
     if (v2) {
-        // High parts: 3 in frame 1 (bits 1..7), 127 and 1 in frame 2.
+        // Extensions: 3 in frame 1 (bits 1..7), 127 and 1 in frame 2.
         QCOMPARE(static_cast<quint8>(sim.liveFrame(1).at(9)), quint8(3 << 1));
         QCOMPARE(static_cast<quint8>(sim.liveFrame(2).at(9)), quint8((127 << 1) | 1));
     }

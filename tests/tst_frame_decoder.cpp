@@ -166,7 +166,7 @@ void TestFrameDecoder::frameChangesExactlyItsFields_data()
     QTest::addColumn<QString>("version");  // ProtocoleVersion before the frame
     QTest::addColumn<QStringList>("changes");
 
-    // Live data, IDs 1 and 2: the protocol version and the high parts.
+    // Live data, IDs 1 and 2: the protocol version and the extensions.
     QTest::newRow("ID 1 L=8 sets V2, VBusUL = 500 + 2 x 65535")
         << Frame({1, 8, 0x01, 0xF4, 0x00, 0x64, 0x05, 0x01, 0x02, 0x04, 0x0A, 0x0D}) << "V1"
         << QStringList{"ProtocoleVersion=V2", "SOU_VBusUL=131570", "SOU_IBusUS=100",
@@ -177,10 +177,10 @@ void TestFrameDecoder::frameChangesExactlyItsFields_data()
     QTest::newRow("ID 1 L=8 ignores bit 0 of byte 9")
         << Frame({1, 8, 0x00, 0x07, 0, 0, 0, 0, 0, 0x01}) << "V2"
         << QStringList{"SOU_VBusUL=7", kStamp};
-    QTest::newRow("ID 1 L=8 largest high part 127")
+    QTest::newRow("ID 1 L=8 largest extension 127")
         << Frame({1, 8, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0xFF}) << "V2"
         << QStringList{"SOU_VBusUL=8388480", kStamp};
-    QTest::newRow("ID 1 L=7 sets V1, no high part")
+    QTest::newRow("ID 1 L=7 sets V1, no extension")
         << Frame({1, 7, 0x01, 0xF4, 0x00, 0x64, 0x05, 0x01, 0x02, 0x0A, 0x0D}) << "V2"
         << QStringList{"ProtocoleVersion=V1", "SOU_VBusUL=500", "SOU_IBusUS=100",
                        "SOU_SourceActiveUC=5", "SOU_PBusUS=258", kStamp};
@@ -188,11 +188,11 @@ void TestFrameDecoder::frameChangesExactlyItsFields_data()
         << Frame({2, 8, 0x12, 0x34, 0x56, 0x01, 0x02, 0x03, 0x04, 0x03}) << "V1"
         << QStringList{"ProtocoleVersion=V2", "SOU_VPanneauUL=70195", "SOU_CdePanneauUC=86",
                        "CHA_ConsigneVbusUL=65793", "SOU_DispersionPBusUS=772", kStamp};
-    QTest::newRow("ID 2 L=8 byte 9 = 0xFE: set-point high part 127, panel none")
+    QTest::newRow("ID 2 L=8 byte 9 = 0xFE: set-point extension 127, panel none")
         << Frame({2, 8, 0x12, 0x34, 0x56, 0x01, 0x02, 0x03, 0x04, 0xFE}) << "V2"
         << QStringList{"SOU_VPanneauUL=4660", "SOU_CdePanneauUC=86",
                        "CHA_ConsigneVbusUL=8323203", "SOU_DispersionPBusUS=772", kStamp};
-    QTest::newRow("ID 2 L=7 sets V1, no high parts")
+    QTest::newRow("ID 2 L=7 sets V1, no extensions")
         << Frame({2, 7, 0x12, 0x34, 0x56, 0x01, 0x02, 0x03, 0x04, 0x0A, 0x0D}) << "V2"
         << QStringList{"ProtocoleVersion=V1", "SOU_VPanneauUL=4660", "SOU_CdePanneauUC=86",
                        "CHA_ConsigneVbusUL=258", "SOU_DispersionPBusUS=772", kStamp};

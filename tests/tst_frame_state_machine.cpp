@@ -34,11 +34,11 @@ Bytes FromQ(const QByteArray& data)
     return Bytes(data.begin(), data.end());
 }
 
-Bytes Concat(std::initializer_list<Bytes> parts)
+Bytes Concat(std::initializer_list<Bytes> pieces)
 {
     Bytes all;
-    for (const Bytes& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
+    for (const Bytes& piece : pieces)
+        all.insert(all.end(), piece.begin(), piece.end());
     return all;
 }
 
@@ -489,7 +489,7 @@ void TestFrameStateMachine::waitingRequestNeedsADecodedFrame()
 
     link.Pass();                                  // nothing pending
     link.port.Feed(B({1, 8, 0x01, 0xF4}));
-    link.Pass();                                  // part of a frame
+    link.Pass();                                  // a frame's first bytes
     link.port.Feed(Bytes(20, 0x33));
     link.Pass();                                  // junk, dropped
     link.port.Feed(B({29, 5, 0x04, 0xD2, 0x0A, 0x0D}));

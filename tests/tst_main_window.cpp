@@ -223,7 +223,7 @@ void TestMainWindow::sixtySevenControlsAreRegistered()
     QCOMPARE(expected.size(), 67);
 
     // Every named object of the window outside the menu bar and Qt's own
-    // parts (layouts, the tab bar's scroll buttons, "qt_" names) is a
+    // objects (layouts, the tab bar's scroll buttons, "qt_" names) is a
     // control, and each name stands once.
     QStringList found;
     const QWidget* bar = window->menuWidget();

@@ -17,8 +17,8 @@ constexpr char kCarriageReturn = 0x0D;
 constexpr int kGarbagePerTick = 12;  // about one frame's worth
 constexpr int kHangupPollMs = 10;
 
-// Where a live value sits in its frame. A "high" value adds a high part
-// taken from byte 9 in V2: the word plus high part x 65535.
+// Where a live value sits in its frame. A "high" value adds an extension
+// taken from byte 9 in V2: the word plus extension x 65535.
 enum class Field { Byte, Word, WordHigh7, WordHigh1 };
 
 struct Place {
@@ -33,13 +33,13 @@ constexpr std::array<Place, ConverterSimulator::kLiveRows> kPlaces = {{
     {0, 4, Field::Word},      // SOU_VHydroUS
     {0, 6, Field::Byte},      // SOU_CdeHydroUC
     {0, 7, Field::Word},      // SOU_PBusTheoriqueUS
-    {1, 2, Field::WordHigh7}, // SOU_VBusUL: high part in byte 9 bits 1..7
+    {1, 2, Field::WordHigh7}, // SOU_VBusUL: extension in byte 9 bits 1..7
     {1, 4, Field::Word},      // SOU_IBusUS
     {1, 6, Field::Byte},      // SOU_SourceActiveUC
     {1, 7, Field::Word},      // SOU_PBusUS
-    {2, 2, Field::WordHigh1}, // SOU_VPanneauUL: high part in byte 9 bit 0
+    {2, 2, Field::WordHigh1}, // SOU_VPanneauUL: extension in byte 9 bit 0
     {2, 4, Field::Byte},      // SOU_CdePanneauUC
-    {2, 5, Field::WordHigh7}, // CHA_ConsigneVbusUL: high part in byte 9 bits 1..7
+    {2, 5, Field::WordHigh7}, // CHA_ConsigneVbusUL: extension in byte 9 bits 1..7
     {2, 7, Field::Word},      // SOU_DispersionPBusUS
     {3, 2, Field::Word},      // CHA_PWMFbIn1US
     {3, 4, Field::Word},      // CHA_PWMFbOut1US
@@ -149,9 +149,9 @@ void ConverterSimulator::setDistinctLiveValues()
             live_[static_cast<size_t>(row)] = 0x0101 * (row % 200 + 1) + 1000 * row;
     }
     if (protocol_ == Protocol::V2) {
-        live_[4] = 3 * 65535 + 1234;    // SOU_VBusUL, high part 3
-        live_[8] = 65535 + 4321;        // SOU_VPanneauUL, high part 1
-        live_[10] = 127 * 65535 + 777;  // CHA_ConsigneVbusUL, largest high part
+        live_[4] = 3 * 65535 + 1234;    // SOU_VBusUL, extension 3
+        live_[8] = 65535 + 4321;        // SOU_VPanneauUL, extension 1
+        live_[10] = 127 * 65535 + 777;  // CHA_ConsigneVbusUL, largest extension
     }
 }
 

@@ -28,7 +28,7 @@ class ConverterSimulator : public QObject {
     Q_OBJECT
 public:
     // "V1": live-data frames 1 and 2 carry 7 data bytes; "V2": every
-    // live-data frame carries 8, and frames 1 and 2 add high parts in byte 9.
+    // live-data frame carries 8, and frames 1 and 2 add extensions in byte 9.
     enum class Protocol { V1, V2 };
 
     // One request as the simulator understood it.
@@ -74,7 +74,7 @@ public:
     qint64 liveValue(int row) const { return live_.at(static_cast<size_t>(row)); }
 
     // Gives every row a distinct value that fills its wire field; in V2 the
-    // 17-bit and 23-bit values of frames 1 and 2 get a high part too.
+    // 17-bit and 23-bit values of frames 1 and 2 get an extension too.
     void setDistinctLiveValues();
 
     // The frame of ID `id` (0 to 8) as it would go out now.
