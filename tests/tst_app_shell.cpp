@@ -7,6 +7,7 @@
 #include "app/MainMenuBar.h"
 #include "app/Startup.h"
 #include "app/WindowMain.h"
+#include "support/ConverterSimulator.h"
 
 #include <QAction>
 #include <QDir>
@@ -17,40 +18,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <memory>
 
 namespace {
-
-// The far side of a pseudo-terminal whose slave a serial connection opens.
-class PseudoTerminal {
-public:
-    PseudoTerminal()
-    {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
-            return;
-        const char* name = ptsname(master_);
-        if (name)
-            slave_ = QString::fromLocal8Bit(name);
-    }
-    ~PseudoTerminal()
-    {
-        if (master_ >= 0)
-            ::close(master_);
-    }
-    PseudoTerminal(const PseudoTerminal&) = delete;
-    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
-
-    QString SlavePath() const { return slave_; }
-
-private:
-    int master_ = -1;
-    QString slave_;
-};
 
 // Makes `path` (relative to `root`) as a folder or as a plain file.
 void make(const QTemporaryDir& root, const QString& path, bool folder)
@@ -385,11 +355,11 @@ void TestAppShell::closingTheMainWindowClosesThePortAndQuits()
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QPointer<WindowMain> alive = window;
 
-    PseudoTerminal pty;
+    ConverterSimulator converter;  // silent: only the far side of the line
     QPointer<SerialConnection> port = window->SerialConnection1();
     if (portOpen) {
-        QVERIFY(!pty.SlavePath().isEmpty());
-        port->setPortName(pty.SlavePath());
+        QVERIFY(!converter.slavePath().isEmpty());
+        port->setPortName(converter.slavePath());
         QVERIFY(port->Connect());
         QVERIFY(port->isOpen());
     }

@@ -4,9 +4,8 @@
 // Edit items, the settings list's built-in rows and the event bindings.
 #include "app/App.h"
 #include "app/MainMenuBar.h"
-#include "app/MessageBox.h"
 #include "app/WindowMain.h"
-#include "link/SerialPortList.h"
+#include "support/LinkTestHelpers.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -169,26 +168,24 @@ private slots:
     void boundHandlersRun();
 
 private:
+    // No real port may turn up while a test runs, and no box may block it.
+    std::unique_ptr<PortListSeam> seam;
+    std::unique_ptr<MessageRecorder> recorder;
     std::unique_ptr<WindowMain> window;
-    QList<SerialPortEntry> ports;  // what the window sees as the PC's ports
-    QStringList messages;          // message boxes shown
 };
 
 void TestMainWindow::init()
 {
-    // No real port may turn up while a test runs.
-    ports.clear();
-    messages.clear();
-    SetSerialPortListForTesting([this] { return ports; });
-    SetMessageBoxHandlerForTesting([this](const QString& text) { messages.append(text); });
+    seam = std::make_unique<PortListSeam>();
+    recorder = std::make_unique<MessageRecorder>();
     window = std::make_unique<WindowMain>();
 }
 
 void TestMainWindow::cleanup()
 {
     window.reset();
-    SetMessageBoxHandlerForTesting(nullptr);
-    SetSerialPortListForTesting(nullptr);
+    recorder.reset();
+    seam.reset();
 }
 
 void TestMainWindow::accessorsReturnEveryControlOfItsKind_data()
@@ -682,7 +679,7 @@ void TestMainWindow::enterPressesTheDefaultButton()
     window->ConnectButton()->setEnabled(true);
     QTest::keyClick(window->TextField_FW_Path(), Qt::Key_Return);
     QCOMPARE(pressed.count(), 1);
-    QCOMPARE(messages, QStringList{QStringLiteral("The serial connection could not be opened.")});
+    QCOMPARE(recorder->messages, QStringList{QStringLiteral("The serial connection could not be opened.")});
 }
 
 void TestMainWindow::settingsListHoldsTheBuiltInSet()
@@ -736,8 +733,7 @@ void TestMainWindow::boundHandlersRun()
     // Port list tick -> PortListUpdater_Action fills the chooser, whose
     // change -> SerialPortsPopupMenu_Change enables "Connect".
     // Ports that cannot be opened.
-    ports = {{QStringLiteral("COM3"), QStringLiteral("/nonexistent/COM3")},
-             {QStringLiteral("COM7"), QStringLiteral("/nonexistent/COM7")}};
+    seam->set({QStringLiteral("COM3"), QStringLiteral("COM7")});
     Timer* updater = window->PortListUpdater();
     emit updater->Action(updater);
     QCOMPARE(window->SerialPortsPopupMenu()->count(), 2);
@@ -756,7 +752,7 @@ void TestMainWindow::boundHandlersRun()
 
     // "Connect" pressed -> ConnectButton_Action tries the chosen port.
     window->ConnectButton()->click();
-    QCOMPARE(messages, QStringList{QStringLiteral("The serial connection could not be opened.")});
+    QCOMPARE(recorder->messages, QStringList{QStringLiteral("The serial connection could not be opened.")});
 }
 
 int main(int argc, char** argv)
