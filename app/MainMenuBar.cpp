@@ -10,92 +10,43 @@
 
 namespace {
 
-// Standard editing on whatever text control has the focus. Read-only
-// controls only copy and select.
+// Standard editing on whatever text control has the focus: the line field,
+// the text areas and plain text areas share the slots used here and a
+// "readOnly" property. A read-only control only copies and selects; a
+// password field never gives its text away (Qt's own copy and cut refuse).
 
-void undoIn(QWidget* focus)
+bool isTextControl(const QWidget* focus)
 {
-    if (auto* line = qobject_cast<QLineEdit*>(focus)) {
-        if (!line->isReadOnly())
-            line->undo();
-    } else if (auto* text = qobject_cast<QTextEdit*>(focus)) {
-        if (!text->isReadOnly())
-            text->undo();
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
-        if (!plain->isReadOnly())
-            plain->undo();
-    }
+    return qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QTextEdit*>(focus)
+        || qobject_cast<const QPlainTextEdit*>(focus);
 }
 
-void cutIn(QWidget* focus)
+void invokeOnFocus(QWidget* focus, const char* slot, bool changesText)
 {
-    if (auto* line = qobject_cast<QLineEdit*>(focus)) {
-        // A password field never gives its text away.
-        if (!line->isReadOnly() && line->echoMode() == QLineEdit::Normal)
-            line->cut();
-    } else if (auto* text = qobject_cast<QTextEdit*>(focus)) {
-        if (!text->isReadOnly())
-            text->cut();
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
-        if (!plain->isReadOnly())
-            plain->cut();
-    }
+    if (!isTextControl(focus) || (changesText && focus->property("readOnly").toBool()))
+        return;
+    QMetaObject::invokeMethod(focus, slot);
 }
 
-void copyIn(QWidget* focus)
-{
-    if (auto* line = qobject_cast<QLineEdit*>(focus)) {
-        if (line->echoMode() == QLineEdit::Normal)
-            line->copy();
-    } else if (auto* text = qobject_cast<QTextEdit*>(focus)) {
-        text->copy();
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
-        plain->copy();
-    }
-}
+void undoIn(QWidget* focus) { invokeOnFocus(focus, "undo", true); }
+void cutIn(QWidget* focus) { invokeOnFocus(focus, "cut", true); }
+void copyIn(QWidget* focus) { invokeOnFocus(focus, "copy", false); }
+void pasteIn(QWidget* focus) { invokeOnFocus(focus, "paste", true); }
+void selectAllIn(QWidget* focus) { invokeOnFocus(focus, "selectAll", false); }
 
-void pasteIn(QWidget* focus)
-{
-    if (auto* line = qobject_cast<QLineEdit*>(focus)) {
-        if (!line->isReadOnly())
-            line->paste();
-    } else if (auto* text = qobject_cast<QTextEdit*>(focus)) {
-        if (!text->isReadOnly())
-            text->paste();
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
-        if (!plain->isReadOnly())
-            plain->paste();
-    }
-}
-
+// Deletes the selection; there is no common slot for it.
 void deleteIn(QWidget* focus)
 {
+    if (!isTextControl(focus) || focus->property("readOnly").toBool())
+        return;
     if (auto* line = qobject_cast<QLineEdit*>(focus)) {
-        if (!line->isReadOnly() && line->hasSelectedText())
+        if (line->hasSelectedText())
             line->del();
     } else if (auto* text = qobject_cast<QTextEdit*>(focus)) {
-        if (!text->isReadOnly()) {
-            QTextCursor cursor = text->textCursor();
-            cursor.removeSelectedText();
-            text->setTextCursor(cursor);
-        }
+        text->textCursor().removeSelectedText();
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
-        if (!plain->isReadOnly()) {
-            QTextCursor cursor = plain->textCursor();
-            cursor.removeSelectedText();
-            plain->setTextCursor(cursor);
-        }
+        plain->textCursor().removeSelectedText();
     }
-}
-
-void selectAllIn(QWidget* focus)
-{
-    if (auto* line = qobject_cast<QLineEdit*>(focus))
-        line->selectAll();
-    else if (auto* text = qobject_cast<QTextEdit*>(focus))
-        text->selectAll();
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus))
-        plain->selectAll();
 }
 
 QPointer<MainMenuBar> sharedMenuBar;
