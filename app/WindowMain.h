@@ -155,6 +155,38 @@ public:
     void SerialConnection1_Error(SerialConnection* sender, QSerialPort::SerialPortError error);
     void TimerReceptionRS232_Action(Timer* sender);
 
+    // --- Live monitoring handlers (monitor/) -------------------------------
+    void TimerLog_Action(Timer* sender);
+    bool Label3_MouseDown(Label* sender, int x, int y);
+    void Label3_MouseEnter(Label* sender);
+    void Label3_MouseExit(Label* sender);
+    void Listbox1_Open(ListBox* sender);
+    void Label_Version_Open(Label* sender);
+    void Timer_Refresh_Data_Action(Timer* sender);
+    void refreshData();
+    void refreshDataRaw();
+
+    // --- Settings handlers (maintenance/) ----------------------------------
+    void TimerLectEEPROM_Action(Timer* sender);
+    void TimerEcrEEPROM_Action(Timer* sender);
+    void TempoSettings_Action(Timer* sender);
+    void Listbox2_Open(ListBox* sender);
+    void Listbox2_CellTextChange(ListBox* sender, int row, int column);
+    bool Listbox2_CellClick(ListBox* sender, int row, int column, int x, int y);
+    void PushButton_Read_EEPROM_Action(QPushButton* sender);
+    void PushButton_Write_EEPROM_Action(QPushButton* sender);
+    void lectureEEPROM(int64_t id);
+    void refreshDataEEPROM();
+    void ecritureEEPROM(int64_t id, int64_t value);
+
+    // --- Firmware update handlers (maintenance/) ---------------------------
+    void PushButton_FW_Selection_Action(QPushButton* sender);
+    void PushButton_FW_Program_Action(QPushButton* sender);
+    void TextField_FW_Path_Open(TextField* sender);
+    void TextField_FW_Path_DropObject(TextField* sender, const QString& path, int action);
+    void Timer_shell_Action(Timer* sender);
+    void Wait(int64_t milliseconds);
+
     // --- Menu item accessors -----------------------------------------------
     QMenu* EditMenu() const;
     QAction* EditSelectAll() const;
