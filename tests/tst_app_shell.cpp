@@ -120,6 +120,10 @@ ChildResult runChild(const QString& executable, const QStringList& args)
 {
     ChildResult result;
     QProcess child;
+    // On the platform this test runs on, however it was chosen.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QGuiApplication::platformName());
+    child.setProcessEnvironment(environment);
     child.start(executable, QStringList{QLatin1String(kChildFlag)} + args);
     if (!child.waitForFinished(kChildLimitMs)) {
         child.kill();
