@@ -45,8 +45,8 @@ enum Start : unsigned {
     Closed = 1u << 5,
 };
 
-// One row of the control table as the window's blueprint gives it.
-struct ControlSpec {
+// One control as the window is built with it.
+struct ControlRow {
     const char* name = nullptr;
     QObject* (*get)(const WindowMain&) = nullptr;
     const QMetaObject* kind = nullptr;
@@ -64,38 +64,38 @@ struct ControlSpec {
     Qt::Alignment alignment;     // empty: not given
     bool multiLine = false;
 
-    ControlSpec Font(int size, bool isBold = false, bool isItalic = false) const
+    ControlRow Font(int size, bool isBold = false, bool isItalic = false) const
     {
-        ControlSpec row = *this;
+        ControlRow row = *this;
         row.fontSize = size;
         row.bold = isBold;
         row.italic = isItalic;
         return row;
     }
-    ControlSpec Colour(int rgb) const
+    ControlRow Colour(int rgb) const
     {
-        ControlSpec row = *this;
+        ControlRow row = *this;
         row.textColour = rgb;
         return row;
     }
-    ControlSpec Align(Qt::Alignment a) const
+    ControlRow Align(Qt::Alignment a) const
     {
-        ControlSpec row = *this;
+        ControlRow row = *this;
         row.alignment = a;
         return row;
     }
-    ControlSpec MultiLine() const
+    ControlRow MultiLine() const
     {
-        ControlSpec row = *this;
+        ControlRow row = *this;
         row.multiLine = true;
         return row;
     }
     // Caption labels: size 16, black text.
-    ControlSpec Caption() const { return Font(16).Colour(0x000000); }
+    ControlRow Caption() const { return Font(16).Colour(0x000000); }
     // Value labels: "Lucida Sans Typewriter" 24 bold, #5A91A8, right-aligned.
-    ControlSpec ValueStyle() const
+    ControlRow ValueStyle() const
     {
-        ControlSpec row = Font(24, true).Colour(0x5A91A8).Align(Qt::AlignRight);
+        ControlRow row = Font(24, true).Colour(0x5A91A8).Align(Qt::AlignRight);
         row.family = "Lucida Sans Typewriter";
         return row;
     }
@@ -108,10 +108,10 @@ struct ControlSpec {
         return w.Name();                                                                               \
     }, &Kind::staticMetaObject
 
-ControlSpec Visual(const char* name, QObject* (*get)(const WindowMain&), const QMetaObject* kind, Place place,
+ControlRow Visual(const char* name, QObject* (*get)(const WindowMain&), const QMetaObject* kind, Place place,
                    QRect bounds, const char* text = nullptr, unsigned start = Shown)
 {
-    ControlSpec row;
+    ControlRow row;
     row.name = name;
     row.get = get;
     row.kind = kind;
@@ -122,10 +122,10 @@ ControlSpec Visual(const char* name, QObject* (*get)(const WindowMain&), const Q
     return row;
 }
 
-ControlSpec NonVisual(const char* name, QObject* (*get)(const WindowMain&), const QMetaObject* kind,
+ControlRow NonVisual(const char* name, QObject* (*get)(const WindowMain&), const QMetaObject* kind,
                       unsigned start, int period = 0)
 {
-    ControlSpec row;
+    ControlRow row;
     row.name = name;
     row.get = get;
     row.kind = kind;
@@ -144,7 +144,7 @@ const char* const kCautionText =
 using P = Place;
 
 // The 67 controls in creation order.
-const ControlSpec kControls[] = {
+const ControlRow kControls[] = {
     Visual(ACCESSOR(Canvas1, Canvas), P::Window, {31, 46, 179, 73}),
     NonVisual(ACCESSOR(PortListUpdater, Timer), Repeating, 500),
     Visual(ACCESSOR(SerialPortsPopupMenu, QComboBox), P::Window, {119, 21, 201, 20}),
@@ -343,7 +343,7 @@ void TestMainWindow::controlTable_data()
 void TestMainWindow::controlTable()
 {
     QFETCH(int, row);
-    const ControlSpec& c = kControls[row];
+    const ControlRow& c = kControls[row];
 
     // The accessor finds the control by its name, of its kind, owned by the
     // window, and the same object at every call.
@@ -419,7 +419,7 @@ void TestMainWindow::sixtySevenControlsAreRegistered()
 {
     QCOMPARE(int(std::size(kControls)), 67);
     QSet<QString> expected;
-    for (const ControlSpec& c : kControls)
+    for (const ControlRow& c : kControls)
         expected.insert(QString::fromLatin1(c.name));
     QCOMPARE(expected.size(), 67);
 
@@ -450,7 +450,7 @@ void TestMainWindow::kindsAreDistinct()
 {
     // A control of one kind never passes as another: the busy wheel is no
     // progress bar, the text field no text area, a timer no connection.
-    for (const ControlSpec& c : kControls) {
+    for (const ControlRow& c : kControls) {
         QObject* control = c.get(*window);
         for (const QMetaObject* kind : kKinds)
             QCOMPARE(control->metaObject()->inherits(kind), kind == c.kind);
@@ -608,7 +608,7 @@ void TestMainWindow::selectingATabMovesNothing()
     for (int tab : {3, 1, 2, 0, 3}) {
         window->TabPanel1()->setCurrentIndex(tab);
         QCoreApplication::processEvents();
-        for (const ControlSpec& c : kControls) {
+        for (const ControlRow& c : kControls) {
             if (c.place == Place::NonVisual)
                 continue;
             auto* widget = qobject_cast<QWidget*>(c.get(*window));
@@ -626,7 +626,7 @@ void TestMainWindow::tabPagesShowOnlyTheirControls()
     for (int selected = 0; selected < 4; ++selected) {
         tabs->setCurrentIndex(selected);
         QCoreApplication::processEvents();
-        for (const ControlSpec& c : kControls) {
+        for (const ControlRow& c : kControls) {
             if (c.place == Place::NonVisual || (c.start & Hidden))
                 continue;
             auto* widget = qobject_cast<QWidget*>(c.get(*window));
