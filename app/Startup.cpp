@@ -3,9 +3,94 @@
 #include "FileType.h"
 #include "WindowMain.h"
 
+#include "MessageBox.h"
+
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+namespace {
+
+std::function<void(const char*)>& StepHook()
+{
+    static std::function<void(const char*)> hook;
+    return hook;
+}
+
+void startupStep(const char* name)
+{
+    if (StepHook())
+        StepHook()(name);
+}
+
+// The end of the run: windows closed by the user have been deleted on their
+// way out; one still open after a failed start-up goes now, before the
+// application object.
+void finishProgram(std::unique_ptr<App> app)
+{
+    if (!app)
+        return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // A window takes its menus (top-level widgets too) with it: collect first.
+    QList<QPointer<WindowMain>> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<WindowMain*>(widget))
+            windows.append(window);
+    for (const QPointer<WindowMain>& window : windows)
+        delete window.data();
+    app.reset();
+}
+
+}  // namespace
+
+int ProgramMain(int& argc, char** argv)
+{
+    std::unique_ptr<App> app;
+    int exitCode = 1;
+    try {
+        startupStep("InitApplication");
+        InitApplication();
+        startupStep("InitFileTypes");
+        InitFileTypeList();
+        CreateHexType();
+        startupStep("CreateAppObject");
+        app.reset(CreateAppObject(argc, argv));
+        startupStep("OpenDefaultWindow");
+        MainWindowInstance();
+        startupStep("EventLoop");
+        exitCode = App::exec();
+    } catch (const std::exception& error) {
+        ReportUnhandledException(QString::fromLocal8Bit(error.what()));
+        exitCode = 1;
+    } catch (...) {
+        ReportUnhandledException(QStringLiteral("unknown exception"));
+        exitCode = 1;
+    }
+    finishProgram(std::move(app));
+    return exitCode;
+}
+
+void ReportUnhandledException(const QString& what)
+{
+    const QString text =
+        QStringLiteral("An exception was not handled: %1\nThe application must shut down.").arg(what);
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        ShowMessageBox(nullptr, text);
+}
+
+void SetStartupStepHookForTesting(std::function<void(const char* step)> hook)
+{
+    StepHook() = std::move(hook);
+}
 
 void InitApplication()
 {
@@ -46,6 +131,7 @@ QPixmap CachedPicture::Get()
 
 QPixmap LogoPicture()
 {
+    startupStep("LogoPicture");
     static CachedPicture logo([]() -> QString {
         const std::optional<QFileInfo> folder = ResourcesFolder();
         if (!folder)

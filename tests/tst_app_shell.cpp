@@ -1,10 +1,15 @@
 // The application shell: version data, build date, the firmware file type,
-// the executable's name and the Resources folder beside it, the picture
-// cache, the menu bar singleton, the wrappers' link to the window, the one
-// main window and quitting when it closes.
+// the executable's name and the Resources folder beside it, the logo on the
+// window, the picture cache, the menu bar singleton, the wrappers' link to
+// the window, the one main window and quitting when it closes, and the report
+// of an exception that escapes start-up.
+//
+// What depends on where the executable lies, and whole runs of the program,
+// are tested in child processes of this test's own executable (see main).
 #include "app/App.h"
 #include "app/FileType.h"
 #include "app/MainMenuBar.h"
+#include "app/MessageBox.h"
 #include "app/Startup.h"
 #include "app/WindowMain.h"
 #include "support/ConverterSimulator.h"
@@ -15,10 +20,13 @@
 #include <QImage>
 #include <QMenu>
 #include <QPointer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -42,6 +50,105 @@ int mainWindowCount()
     return n;
 }
 
+// --- Child processes ---------------------------------------------------------
+// `<test> --child run <step>`: the whole program through ProgramMain, with a
+// planted exception at start-up step <step> ("none": no fault, and the window
+// is closed as soon as the event loop runs). Prints "step <name>" for each
+// step reached and "box <open main windows>: <text>" for each message box
+// (line breaks of the text as "\n").
+// `<test> --child window <folder>`: starts as the program does, builds the main
+// window and prints the application name and the Resources folder; saves the
+// canvas's backdrop and what the canvas paints as PNG files into <folder>.
+
+constexpr char kChildFlag[] = "--child";
+constexpr int kChildLimitMs = 60000;
+
+void printLine(const QString& line)
+{
+    std::fputs(line.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+int runProgramChild(char* program, const QString& failingStep)
+{
+    SetStartupStepHookForTesting([failingStep](const char* step) {
+        printLine(QStringLiteral("step ") + QLatin1String(step));
+        if (failingStep == QLatin1String(step))
+            throw std::runtime_error("planted fault in " + std::string(step));
+        if (failingStep == QLatin1String("none") && qstrcmp(step, "EventLoop") == 0)
+            QTimer::singleShot(0, [] { MainWindowInstance()->close(); });
+    });
+    SetMessageBoxHandlerForTesting([](const QString& text) {
+        const QString oneLine = QString(text).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+        printLine(QStringLiteral("box %1: %2").arg(mainWindowCount()).arg(oneLine));
+    });
+    int argc = 1;
+    char* argv[] = {program, nullptr};
+    return ProgramMain(argc, argv);
+}
+
+int runWindowChild(char* program, const QString& folder)
+{
+    int argc = 1;
+    char* argv[] = {program, nullptr};
+    InitApplication();
+    InitFileTypeList();
+    CreateHexType();
+    std::unique_ptr<App> app(CreateAppObject(argc, argv));
+    printLine(QStringLiteral("name ") + ApplicationName());
+    const std::optional<QFileInfo> resources = ResourcesFolder();
+    printLine(QStringLiteral("resources ") + (resources ? resources->absoluteFilePath() : QStringLiteral("none")));
+    {
+        WindowMain window;
+        Canvas* canvas = window.Canvas1();
+        canvas->Backdrop().toImage().save(QDir(folder).filePath(QStringLiteral("backdrop.png")));
+        canvas->grab().toImage().save(QDir(folder).filePath(QStringLiteral("canvas.png")));
+    }
+    return 0;
+}
+
+struct ChildResult {
+    int exitCode = -1;
+    bool crashed = true;
+    QStringList out;
+    QString err;
+};
+
+// Runs `executable --child <args>` to its end.
+ChildResult runChild(const QString& executable, const QStringList& args)
+{
+    ChildResult result;
+    QProcess child;
+    // On the platform this test runs on, however it was chosen.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QGuiApplication::platformName());
+    child.setProcessEnvironment(environment);
+    child.start(executable, QStringList{QLatin1String(kChildFlag)} + args);
+    if (!child.waitForFinished(kChildLimitMs)) {
+        child.kill();
+        child.waitForFinished();
+        result.err = QStringLiteral("child did not end in time");
+        return result;
+    }
+    result.exitCode = child.exitCode();
+    result.crashed = child.exitStatus() != QProcess::NormalExit;
+    result.out = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    result.err = QString::fromLocal8Bit(child.readAllStandardError());
+    return result;
+}
+
+// A picture of `size` in two colours, so that a wrong picture, a scaled one or
+// a shifted one all differ from it.
+QImage patternPicture(const QSize& size, const QColor& colour)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixelColor(x, y, (x / 4 + y / 3) % 2 ? colour : QColor(250, 250, 240));
+    return image;
+}
+
 }  // namespace
 
 class TestAppShell : public QObject {
@@ -57,11 +164,15 @@ private slots:
     void resourcesFolder();
     void resourcesFolderFollowsLinks();
     void resourcesFolderIsLookedUpAtEveryCall();
+    void programBesideItsResourcesShowsTheLogo_data();
+    void programBesideItsResourcesShowsTheLogo();
     void pictureCacheRetriesUntilLoaded();
     void menuBarIsSharedAndOwnedByItsWindow();
     void wrapperLinkIsWeak();
     void closingTheMainWindowClosesThePortAndQuits_data();
     void closingTheMainWindowClosesThePortAndQuits();
+    void exceptionInAStartUpStepIsReported_data();
+    void exceptionInAStartUpStepIsReported();
 };
 
 void TestAppShell::versionData()
@@ -137,8 +248,6 @@ void TestAppShell::applicationName()
     QFETCH(QString, executable);
     QFETCH(QString, name);
     QCOMPARE(ApplicationNameFor(executable), name);
-    QVERIFY(!ApplicationName().isEmpty());
-    QCOMPARE(ApplicationName(), QFileInfo(QCoreApplication::applicationFilePath()).fileName());
 }
 
 void TestAppShell::resourcesFolder_data()
@@ -239,13 +348,74 @@ void TestAppShell::resourcesFolderIsLookedUpAtEveryCall()
     QCOMPARE(ResourcesFolderFor(exe)->absoluteFilePath(), QFileInfo(root.filePath(QStringLiteral("shipped"))).absoluteFilePath());
     QVERIFY(QDir(root.filePath(QStringLiteral("shipped"))).removeRecursively());
     QCOMPARE(ResourcesFolderFor(exe)->fileName(), QStringLiteral("tool Resources"));
+}
 
-    // The program's own lookup starts from its executable.
-    const std::optional<QFileInfo> own = ResourcesFolder();
-    const std::optional<QFileInfo> expected = ResourcesFolderFor(QCoreApplication::applicationFilePath());
-    QCOMPARE(bool(own), bool(expected));
-    if (own)
-        QCOMPARE(own->absoluteFilePath(), expected->absoluteFilePath());
+void TestAppShell::programBesideItsResourcesShowsTheLogo_data()
+{
+    // The program's copy is named `executable`; each folder beside it holds a
+    // logo of its own colour (no folder: no logo).
+    QTest::addColumn<QString>("executable");
+    QTest::addColumn<QStringList>("folders");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");  // the folder whose logo shows; empty: none
+
+    QTest::newRow("Resources before the named folder")
+        << "NQ-42_diag_tool" << QStringList{"NQ-42_diag_tool Resources", "Resources"} << "NQ-42_diag_tool"
+        << "Resources";
+    QTest::newRow("named folder of a .exe") << "NQ-42_diag_tool.exe" << QStringList{"NQ-42_diag_tool Resources"}
+                                            << "NQ-42_diag_tool" << "NQ-42_diag_tool Resources";
+    QTest::newRow("no Resources folder") << "tool.exe" << QStringList{"NQ-42_diag_tool Resources"} << "tool"
+                                         << QString();
+}
+
+void TestAppShell::programBesideItsResourcesShowsTheLogo()
+{
+    QFETCH(QString, executable);
+    QFETCH(QStringList, folders);
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    make(root, QStringLiteral("bin"), true);
+    const QDir bin(root.filePath(QStringLiteral("bin")));
+    const QString program = bin.filePath(executable);
+    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
+    QVERIFY(QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner));
+
+    // The logo is not the window's size, so that the canvas shows where it
+    // puts the picture.
+    const QSize logoSize(150, 60);
+    QImage expectedLogo;
+    int shade = 0;
+    for (const QString& folder : folders) {
+        make(root, QStringLiteral("bin/") + folder, true);
+        const QImage logo = patternPicture(logoSize, QColor(40 + 80 * shade++, 90, 160));
+        QVERIFY(logo.save(bin.filePath(folder + QStringLiteral("/NQ42112.png"))));
+        if (folder == expected)
+            expectedLogo = logo;
+    }
+    // A logo beside the program but outside any Resources folder is not taken.
+    QVERIFY(patternPicture(logoSize, Qt::red).save(bin.filePath(QStringLiteral("NQ42112.png"))));
+
+    const QString output = root.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(output));
+    const ChildResult child = runChild(program, {QStringLiteral("window"), output});
+    QVERIFY2(!child.crashed && child.exitCode == 0, qPrintable(child.err));
+    QCOMPARE(child.out.value(0), QStringLiteral("name ") + name);
+    QCOMPARE(child.out.value(1), QStringLiteral("resources ")
+                                     + (expected.isEmpty() ? QStringLiteral("none") : bin.absoluteFilePath(expected)));
+
+    const QImage backdrop(QDir(output).filePath(QStringLiteral("backdrop.png")));
+    const QImage painted(QDir(output).filePath(QStringLiteral("canvas.png")));
+    QCOMPARE(painted.size(), QSize(179, 73));
+    if (expected.isEmpty()) {
+        QVERIFY(backdrop.isNull());
+        return;
+    }
+    QCOMPARE(backdrop.convertToFormat(QImage::Format_ARGB32), expectedLogo);
+    // Painted at the canvas's top left, unscaled.
+    QCOMPARE(painted.copy(QRect(QPoint(0, 0), logoSize)).convertToFormat(QImage::Format_ARGB32), expectedLogo);
 }
 
 void TestAppShell::pictureCacheRetriesUntilLoaded()
@@ -393,8 +563,72 @@ void TestAppShell::closingTheMainWindowClosesThePortAndQuits()
     QCOMPARE(mainWindowCount(), 0);
 }
 
+void TestAppShell::exceptionInAStartUpStepIsReported_data()
+{
+    const QStringList steps = {"InitApplication", "InitFileTypes", "CreateAppObject", "OpenDefaultWindow",
+                               "LogoPicture", "EventLoop"};
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<QStringList>("reached");
+    QTest::addColumn<int>("windowsAtReport");  // -1: no box (no application object yet)
+
+    QTest::newRow("no fault") << "none" << steps << -1;
+    QTest::newRow("InitApplication") << "InitApplication" << steps.mid(0, 1) << -1;
+    QTest::newRow("InitFileTypes") << "InitFileTypes" << steps.mid(0, 2) << -1;
+    QTest::newRow("CreateAppObject") << "CreateAppObject" << steps.mid(0, 3) << -1;
+    QTest::newRow("OpenDefaultWindow") << "OpenDefaultWindow" << steps.mid(0, 4) << 0;
+    // Inside the window's construction (its first control): no window is left.
+    QTest::newRow("window construction") << "LogoPicture" << steps.mid(0, 5) << 0;
+    QTest::newRow("EventLoop") << "EventLoop" << steps << 1;
+}
+
+void TestAppShell::exceptionInAStartUpStepIsReported()
+{
+    QFETCH(QString, failing);
+    QFETCH(QStringList, reached);
+    QFETCH(int, windowsAtReport);
+
+    const ChildResult child =
+        runChild(QCoreApplication::applicationFilePath(), {QStringLiteral("run"), failing});
+    QVERIFY2(!child.crashed, qPrintable(child.err));
+
+    QStringList steps;
+    QStringList boxes;
+    for (const QString& line : child.out) {
+        if (line.startsWith(QLatin1String("step ")))
+            steps.append(line.mid(5));
+        else if (line.startsWith(QLatin1String("box ")))
+            boxes.append(line.mid(4));
+    }
+    // The steps after the failing one never run.
+    QCOMPARE(steps, reached);
+
+    if (failing == QLatin1String("none")) {
+        QCOMPARE(child.exitCode, 0);
+        QVERIFY(boxes.isEmpty());
+        QVERIFY2(!child.err.contains(QLatin1String("exception")), qPrintable(child.err));
+        return;
+    }
+    const QString report = QStringLiteral("An exception was not handled: planted fault in %1\n"
+                                          "The application must shut down.")
+                               .arg(failing);
+    QCOMPARE(child.exitCode, 1);
+    QVERIFY2(child.err.contains(report), qPrintable(child.err));
+    if (windowsAtReport < 0)
+        QVERIFY(boxes.isEmpty());
+    else
+        QCOMPARE(boxes, QStringList{QStringLiteral("%1: %2").arg(windowsAtReport).arg(
+                            QString(report).replace(QLatin1Char('\n'), QLatin1String("\\n")))});
+}
+
 int main(int argc, char** argv)
 {
+    if (argc == 4 && qstrcmp(argv[1], kChildFlag) == 0) {
+        if (qstrcmp(argv[2], "run") == 0)
+            return runProgramChild(argv[0], QString::fromLocal8Bit(argv[3]));
+        if (qstrcmp(argv[2], "window") == 0)
+            return runWindowChild(argv[0], QString::fromLocal8Bit(argv[3]));
+        return 2;
+    }
     InitApplication();
     InitFileTypeList();
     CreateHexType();

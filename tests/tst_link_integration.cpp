@@ -49,6 +49,7 @@ private slots:
     void readRequestIsSentAfterTheNextFrame_data();
     void readRequestIsSentAfterTheNextFrame();
     void writeRequestReachesTheConverter();
+    void rawConsoleShowsTheNewestLineOnTop();
     void fallBackTo9600();
     void unplugWhileConnected_data();
     void unplugWhileConnected();
@@ -202,6 +203,38 @@ void TestLinkIntegration::writeRequestReachesTheConverter()
     queueRequest(Bytes({41, 0, 0x0A, 0x0D}));
     QTRY_COMPARE_WITH_TIMEOUT(window->CHA_VAbsCharge12VUS, int64_t(14300), kTimeoutMs);
     QCOMPARE(sim.requests().size(), 2);
+}
+
+void TestLinkIntegration::rawConsoleShowsTheNewestLineOnTop()
+{
+    ConverterSimulator sim;
+    QVERIFY(sim.isOpen());
+    QVERIFY(connectTo(sim));
+    QTextEdit* console = window->TextArea1();
+    QVERIFY(console->toPlainText().isEmpty());
+
+    // 22 bytes without a frame terminator: all dropped, and reported.
+    QByteArray junk;
+    for (int i = 0; i < 22; ++i)
+        junk.append(static_cast<char>(0xA0 + i));
+    sim.sendRaw(junk);
+    QTRY_VERIFY_WITH_TIMEOUT(!console->toPlainText().isEmpty(), kTimeoutMs);
+    QStringList lines = console->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);  // each line ends with a line feed
+    QCOMPARE(lines.at(0).toUpper(), QStringLiteral(" JUNK1:") + QString::fromLatin1(junk.toHex()).toUpper());
+    QCOMPARE(lines.at(1), QStringLiteral("position :-1"));
+    QCOMPARE(lines.at(2), QString());
+
+    // A request waits; the next frame carries it out, and its line goes on
+    // top of the earlier ones.
+    queueRequest(Bytes({29, 0, 0x0A, 0x0D}));
+    sim.sendRaw(Bytes({29, 2, 0x04, 0xD2, 0x0A, 0x0D}));
+    QTRY_COMPARE_WITH_TIMEOUT(sim.requests().size(), 1, kTimeoutMs);
+    lines = console->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.at(0), QStringLiteral(" sending  : 029  000  010  013  "));
+    QVERIFY(lines.at(1).startsWith(QLatin1String(" junk1:"), Qt::CaseInsensitive));
+    QCOMPARE(lines.at(2), QStringLiteral("position :-1"));
 }
 
 void TestLinkIntegration::fallBackTo9600()

@@ -1,7 +1,8 @@
-// The main window as built: every control through its accessor and of its
-// kind, the start states the handlers rely on, the window's own settings,
-// the controls' bounds in the content area once shown, the menu bar and its
-// Edit items, the settings list's built-in rows and the event bindings.
+// The main window as built: the control table (every control through its
+// accessor, of its kind, in its place, at its bounds, with its text, start
+// state, font and style), the window's own settings, the stored settings the
+// table does not show, the menu bar and its Edit items, the settings list's
+// built-in rows and the event bindings.
 #include "app/App.h"
 #include "app/MainMenuBar.h"
 #include "app/WindowMain.h"
@@ -29,99 +30,196 @@
 
 namespace {
 
+// Where a control sits: outside the tab panel, on one of its four tabs, in
+// the group box on the Status tab, or nowhere (timers, the connection).
+enum class Place { Window, Status, Settings, Firmware, RawData, GroupBox, NonVisual };
+
+// What differs from shown and enabled at start; for timers their mode.
+enum Start : unsigned {
+    Shown = 0,
+    Hidden = 1u << 0,
+    Disabled = 1u << 1,
+    Unchecked = 1u << 2,
+    Repeating = 1u << 3,
+    Off = 1u << 4,
+    Closed = 1u << 5,
+};
+
+// One control as the window is built with it.
 struct ControlRow {
-    const char* name;
-    QObject* (*get)(const WindowMain&);
-    const QMetaObject* kind;
+    const char* name = nullptr;
+    QObject* (*get)(const WindowMain&) = nullptr;
+    const QMetaObject* kind = nullptr;
+    Place place = Place::NonVisual;
+    QRect bounds;
+    const char* text = nullptr;  // nullptr: no text to check
+    unsigned start = Shown;
+    int period = 0;              // timers, in ms
+
+    int fontSize = 0;            // 0: the platform's default font
+    bool bold = false;
+    bool italic = false;
+    const char* family = nullptr;
+    int textColour = -1;         // 0xRRGGBB; -1: not given
+    Qt::Alignment alignment;     // empty: not given
+    bool multiLine = false;
+
+    ControlRow Font(int size, bool isBold = false, bool isItalic = false) const
+    {
+        ControlRow row = *this;
+        row.fontSize = size;
+        row.bold = isBold;
+        row.italic = isItalic;
+        return row;
+    }
+    ControlRow Colour(int rgb) const
+    {
+        ControlRow row = *this;
+        row.textColour = rgb;
+        return row;
+    }
+    ControlRow Align(Qt::Alignment a) const
+    {
+        ControlRow row = *this;
+        row.alignment = a;
+        return row;
+    }
+    ControlRow MultiLine() const
+    {
+        ControlRow row = *this;
+        row.multiLine = true;
+        return row;
+    }
+    // Caption labels: size 16, black text.
+    ControlRow Caption() const { return Font(16).Colour(0x000000); }
+    // Value labels: "Lucida Sans Typewriter" 24 bold, #5A91A8, right-aligned.
+    ControlRow ValueStyle() const
+    {
+        ControlRow row = Font(24, true).Colour(0x5A91A8).Align(Qt::AlignRight);
+        row.family = "Lucida Sans Typewriter";
+        return row;
+    }
 };
 
 // The accessor's declared return type must be the kind itself.
-#define CONTROL(Name, Kind)                                                                            \
-    ControlRow                                                                                         \
-    {                                                                                                  \
-        #Name, [](const WindowMain& w) -> QObject* { return w.Name(); }, &Kind::staticMetaObject       \
-    }
-#define CHECK_KIND(Name, Kind) \
-    static_assert(std::is_same_v<decltype(std::declval<const WindowMain&>().Name()), Kind*>, #Name);
+#define ACCESSOR(Name, Kind)                                                                            \
+    #Name, [](const WindowMain& w) -> QObject* {                                                       \
+        static_assert(std::is_same_v<decltype(w.Name()), Kind*>, #Name " returns its kind");         \
+        return w.Name();                                                                               \
+    }, &Kind::staticMetaObject
 
-// Every control in creation order with its kind.
+ControlRow Visual(const char* name, QObject* (*get)(const WindowMain&), const QMetaObject* kind, Place place,
+                   QRect bounds, const char* text = nullptr, unsigned start = Shown)
+{
+    ControlRow row;
+    row.name = name;
+    row.get = get;
+    row.kind = kind;
+    row.place = place;
+    row.bounds = bounds;
+    row.text = text;
+    row.start = start;
+    return row;
+}
+
+ControlRow NonVisual(const char* name, QObject* (*get)(const WindowMain&), const QMetaObject* kind,
+                      unsigned start, int period = 0)
+{
+    ControlRow row;
+    row.name = name;
+    row.get = get;
+    row.kind = kind;
+    row.start = start;
+    row.period = period;
+    return row;
+}
+
+const char* const kCautionText =
+    "! CAUTION : change the settings at your own risk !\n"
+    "! OVERCHARGING a battery can lead to FIRE or explosion, make sure the settings are compatible with your "
+    "batteries.\n"
+    "! UNDERCHARGING can lead to prematured aging and sulfation.\n"
+    "Please refer to battery datasheet to select the right voltage values.";
+
+using P = Place;
+
+// The 67 controls in creation order.
 const ControlRow kControls[] = {
-    CONTROL(Canvas1, Canvas),
-    CONTROL(PortListUpdater, Timer),
-    CONTROL(SerialPortsPopupMenu, QComboBox),
-    CONTROL(Label1, Label),
-    CONTROL(ConnectButton, QPushButton),
-    CONTROL(CheckBoxLog, QCheckBox),
-    CONTROL(TimerLog, Timer),
-    CONTROL(TimerLectEEPROM, Timer),
-    CONTROL(TimerEcrEEPROM, Timer),
-    CONTROL(Firmware_label, Label),
-    CONTROL(Serial_number_label, Label),
-    CONTROL(TempoSettings, Timer),
-    CONTROL(Label3, Label),
-    CONTROL(TabPanel1, QTabWidget),
-    CONTROL(LabelName_Uin, Label),
-    CONTROL(LabelName_Uout_1, Label),
-    CONTROL(LabelName_Iout_1, Label),
-    CONTROL(LabelName_Pout, Label),
-    CONTROL(LabelName_T, Label),
-    CONTROL(LabelName_RPM, Label),
-    CONTROL(LabelValue_Uin, Label),
-    CONTROL(LabelValue_Uout_1, Label),
-    CONTROL(LabelValue_Iout_1, Label),
-    CONTROL(Listbox1, ListBox),
-    CONTROL(Listbox2, ListBox),
-    CONTROL(PushButton_Read_EEPROM, QPushButton),
-    CONTROL(PushButton_Write_EEPROM, QPushButton),
-    CONTROL(LabelName_Uout_, Label),
-    CONTROL(LabelName_Iout_2, Label),
-    CONTROL(LabelValue_Iout_2, Label),
-    CONTROL(LabelValue_Uout_2, Label),
-    CONTROL(LabelValue_RPM, Label),
-    CONTROL(LabelValue_T, Label),
-    CONTROL(LabelValue_Pout, Label),
-    CONTROL(ProgressBar1, QProgressBar),
-    CONTROL(TextArea2, QTextEdit),
-    CONTROL(GroupBox1, QGroupBox),
-    CONTROL(Oval_def0, Oval),
-    CONTROL(Oval_def1, Oval),
-    CONTROL(Oval_def2, Oval),
-    CONTROL(Oval_def3, Oval),
-    CONTROL(Oval_def4, Oval),
-    CONTROL(Oval_def5, Oval),
-    CONTROL(Label_def0, Label),
-    CONTROL(Label_def5, Label),
-    CONTROL(Label_def4, Label),
-    CONTROL(Label_def3, Label),
-    CONTROL(Label_def2, Label),
-    CONTROL(Label_def1, Label),
-    CONTROL(Oval_infoLED, Oval),
-    CONTROL(Label_infoLED, Label),
-    CONTROL(Label2, Label),
-    CONTROL(TextArea1, QTextEdit),
-    CONTROL(Label_Version, Label),
-    CONTROL(PushButton_FW_Selection, QPushButton),
-    CONTROL(PushButton_FW_Program_reset, QPushButton),
-    CONTROL(PushButton_FW_Program, QPushButton),
-    CONTROL(Label_FW, Label),
-    CONTROL(Label_FW1, Label),
-    CONTROL(OutputField, QTextEdit),
-    CONTROL(TextField_FW_Path, TextField),
-    CONTROL(SerialConnection1, SerialConnection),
-    CONTROL(Timer_shell, Timer),
-    CONTROL(LabelUSBBaudRate, Label),
-    CONTROL(ProgressWheel1, BusyWheel),
-    CONTROL(Timer_Refresh_Data, Timer),
-    CONTROL(TimerReceptionRS232, Timer),
+    Visual(ACCESSOR(Canvas1, Canvas), P::Window, {31, 46, 179, 73}),
+    NonVisual(ACCESSOR(PortListUpdater, Timer), Repeating, 500),
+    Visual(ACCESSOR(SerialPortsPopupMenu, QComboBox), P::Window, {119, 21, 201, 20}),
+    Visual(ACCESSOR(Label1, Label), P::Window, {43, 21, 75, 20}, "Serial Port"),
+    Visual(ACCESSOR(ConnectButton, QPushButton), P::Window, {332, 21, 98, 20}, "Connect", Disabled),
+    Visual(ACCESSOR(CheckBoxLog, QCheckBox), P::Window, {621, 22, 89, 20}, "Record", Disabled | Unchecked),
+    NonVisual(ACCESSOR(TimerLog, Timer), Repeating, 500),
+    NonVisual(ACCESSOR(TimerLectEEPROM, Timer), Off, 400),
+    NonVisual(ACCESSOR(TimerEcrEEPROM, Timer), Off, 600),
+    Visual(ACCESSOR(Firmware_label, Label), P::Window, {300, 82, 364, 20}, "firmware version"),
+    Visual(ACCESSOR(Serial_number_label, Label), P::Window, {300, 61, 364, 20}, "Serial #"),
+    NonVisual(ACCESSOR(TempoSettings, Timer), Off, 5500),
+    Visual(ACCESSOR(Label3, Label), P::Window, {442, 22, 117, 20}, "Download drivers")
+        .Font(9).Colour(0x0000FE).Align(Qt::AlignHCenter).MultiLine(),
+    Visual(ACCESSOR(TabPanel1, QTabWidget), P::Window, {4, 119, 714, 625}, nullptr, Disabled),
+    Visual(ACCESSOR(LabelName_Uin, Label), P::Status, {111, 199, 180, 34}, "Input Voltage [V]").Caption(),
+    Visual(ACCESSOR(LabelName_Uout_1, Label), P::Status, {111, 231, 180, 34}, "Output Voltage 1 [V]").Caption(),
+    Visual(ACCESSOR(LabelName_Iout_1, Label), P::Status, {111, 263, 180, 34}, "Output Current 1 [A]").Caption(),
+    Visual(ACCESSOR(LabelName_Pout, Label), P::Status, {111, 358, 180, 34}, "Power [W]").Caption(),
+    Visual(ACCESSOR(LabelName_T, Label), P::Status, {111, 390, 180, 34}, "Box temperature [\u00b0C]").Caption(),
+    Visual(ACCESSOR(LabelName_RPM, Label), P::Status, {111, 422, 180, 34}, "RPM").Caption(),
+    Visual(ACCESSOR(LabelValue_Uin, Label), P::Status, {272, 195, 87, 34}, "00,00").ValueStyle(),
+    Visual(ACCESSOR(LabelValue_Uout_1, Label), P::Status, {272, 227, 87, 34}, "0").ValueStyle(),
+    Visual(ACCESSOR(LabelValue_Iout_1, Label), P::Status, {272, 259, 87, 34}, "0").ValueStyle(),
+    Visual(ACCESSOR(Listbox1, ListBox), P::Status, {401, 157, 307, 363}, nullptr, Hidden),
+    Visual(ACCESSOR(Listbox2, ListBox), P::Settings, {197, 157, 513, 475}),
+    Visual(ACCESSOR(PushButton_Read_EEPROM, QPushButton), P::Settings, {50, 185, 112, 20}, "Read Settings"),
+    Visual(ACCESSOR(PushButton_Write_EEPROM, QPushButton), P::Settings, {50, 217, 112, 20}, "Write Settings"),
+    Visual(ACCESSOR(LabelName_Uout_, Label), P::Status, {111, 294, 180, 34}, "Output Voltage 2 [V]").Caption(),
+    Visual(ACCESSOR(LabelName_Iout_2, Label), P::Status, {111, 326, 180, 34}, "Output Current 2 [A]").Caption(),
+    Visual(ACCESSOR(LabelValue_Iout_2, Label), P::Status, {272, 322, 87, 34}, "0").ValueStyle(),
+    Visual(ACCESSOR(LabelValue_Uout_2, Label), P::Status, {272, 290, 87, 34}, "0").ValueStyle(),
+    Visual(ACCESSOR(LabelValue_RPM, Label), P::Status, {272, 419, 87, 34}, "0").ValueStyle(),
+    Visual(ACCESSOR(LabelValue_T, Label), P::Status, {272, 387, 87, 34}, "00,00").ValueStyle(),
+    Visual(ACCESSOR(LabelValue_Pout, Label), P::Status, {272, 355, 87, 34}, "0").ValueStyle(),
+    Visual(ACCESSOR(ProgressBar1, QProgressBar), P::Settings, {50, 245, 112, 20}, nullptr, Hidden),
+    Visual(ACCESSOR(TextArea2, QTextEdit), P::Settings, {56, 281, 100, 100}, "", Hidden).Colour(0x000000),
+    Visual(ACCESSOR(GroupBox1, QGroupBox), P::Status, {17, 520, 686, 189}, "Warnings and Errors"),
+    Visual(ACCESSOR(Oval_def0, Oval), P::GroupBox, {44, 542, 22, 22}, nullptr, Hidden),
+    Visual(ACCESSOR(Oval_def1, Oval), P::GroupBox, {44, 565, 22, 22}, nullptr, Hidden),
+    Visual(ACCESSOR(Oval_def2, Oval), P::GroupBox, {44, 588, 22, 22}, nullptr, Hidden),
+    Visual(ACCESSOR(Oval_def3, Oval), P::GroupBox, {44, 611, 22, 22}, nullptr, Hidden),
+    Visual(ACCESSOR(Oval_def4, Oval), P::GroupBox, {44, 634, 22, 22}, nullptr, Hidden),
+    Visual(ACCESSOR(Oval_def5, Oval), P::GroupBox, {44, 657, 22, 22}, nullptr, Hidden),
+    Visual(ACCESSOR(Label_def0, Label), P::GroupBox, {78, 542, 611, 20}, "def0", Hidden),
+    Visual(ACCESSOR(Label_def5, Label), P::GroupBox, {78, 657, 611, 20}, "def5", Hidden),
+    Visual(ACCESSOR(Label_def4, Label), P::GroupBox, {78, 634, 611, 20}, "def4", Hidden),
+    Visual(ACCESSOR(Label_def3, Label), P::GroupBox, {78, 611, 611, 20}, "def3", Hidden),
+    Visual(ACCESSOR(Label_def2, Label), P::GroupBox, {78, 588, 611, 20}, "def2", Hidden),
+    Visual(ACCESSOR(Label_def1, Label), P::GroupBox, {78, 565, 611, 20}, "def1", Hidden),
+    Visual(ACCESSOR(Oval_infoLED, Oval), P::GroupBox, {44, 679, 22, 22}, nullptr, Hidden),
+    Visual(ACCESSOR(Label_infoLED, Label), P::GroupBox, {78, 679, 611, 20}, "def5", Hidden),
+    Visual(ACCESSOR(Label2, Label), P::Settings, {162, 644, 452, 90}, kCautionText).Colour(0xFF0000).MultiLine(),
+    Visual(ACCESSOR(TextArea1, QTextEdit), P::RawData, {4, 179, 714, 531}, "").Colour(0xFFCC66),
+    // Its text is a placeholder that the label's open event replaces.
+    Visual(ACCESSOR(Label_Version, Label), P::Status, {20, 713, 682, 31})
+        .Font(11).Align(Qt::AlignHCenter).MultiLine(),
+    Visual(ACCESSOR(PushButton_FW_Selection, QPushButton), P::Firmware, {87, 172, 136, 20}, "Firmware Selection"),
+    Visual(ACCESSOR(PushButton_FW_Program_reset, QPushButton), P::Firmware, {337, 214, 80, 20}, "Program",
+           Hidden | Disabled),
+    Visual(ACCESSOR(PushButton_FW_Program, QPushButton), P::Firmware, {337, 246, 80, 20}, "Program", Disabled),
+    Visual(ACCESSOR(Label_FW, Label), P::Firmware, {87, 214, 238, 20}, "Program and reset settings to default",
+           Hidden),
+    Visual(ACCESSOR(Label_FW1, Label), P::Firmware, {87, 246, 238, 20}, "Program without changing settings", Hidden),
+    Visual(ACCESSOR(OutputField, QTextEdit), P::Firmware, {4, 309, 714, 406}, "").Colour(0xFFCC66),
+    Visual(ACCESSOR(TextField_FW_Path, TextField), P::Firmware, {230, 171, 480, 22}, "")
+        .Colour(0x000000).Align(Qt::AlignRight),
+    NonVisual(ACCESSOR(SerialConnection1, SerialConnection), Closed),
+    NonVisual(ACCESSOR(Timer_shell, Timer), Off, 100),
+    Visual(ACCESSOR(LabelUSBBaudRate, Label), P::Window, {576, 77, 114, 20}, "Baud Rate")
+        .Font(8, false, true).Align(Qt::AlignRight),
+    Visual(ACCESSOR(ProgressWheel1, BusyWheel), P::Window, {573, 16, 43, 32}, nullptr, Hidden),
+    NonVisual(ACCESSOR(Timer_Refresh_Data, Timer), Off, 250),
+    NonVisual(ACCESSOR(TimerReceptionRS232, Timer), Off, 10),
 };
-
-CHECK_KIND(Canvas1, Canvas)
-CHECK_KIND(Listbox2, ListBox)
-CHECK_KIND(ProgressWheel1, BusyWheel)
-CHECK_KIND(TextField_FW_Path, TextField)
-CHECK_KIND(SerialConnection1, SerialConnection)
-CHECK_KIND(TimerReceptionRS232, Timer)
-CHECK_KIND(Oval_infoLED, Oval)
 
 // The kinds that must stay distinct from one another.
 const QMetaObject* const kKinds[] = {
@@ -137,6 +235,55 @@ QRect contentBounds(const WindowMain& window, const QWidget* control)
     return QRect(control->mapTo(window.centralWidget(), QPoint(0, 0)), control->size());
 }
 
+// The tab that shows a control of `place`; -1 outside the tab panel.
+int tabOf(Place place)
+{
+    switch (place) {
+    case Place::Status:
+    case Place::GroupBox:
+        return 0;
+    case Place::Settings:
+        return 1;
+    case Place::Firmware:
+        return 2;
+    case Place::RawData:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+QString textOf(const QObject* control)
+{
+    if (auto* label = qobject_cast<const QLabel*>(control))
+        return label->text();
+    if (auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->text();
+    if (auto* group = qobject_cast<const QGroupBox*>(control))
+        return group->title();
+    if (auto* area = qobject_cast<const QTextEdit*>(control))
+        return area->toPlainText();
+    if (auto* field = qobject_cast<const QLineEdit*>(control))
+        return field->text();
+    return QStringLiteral("<no text>");
+}
+
+Qt::Alignment alignmentOf(const QObject* control)
+{
+    if (auto* label = qobject_cast<const QLabel*>(control))
+        return label->alignment();
+    if (auto* field = qobject_cast<const QLineEdit*>(control))
+        return field->alignment();
+    return {};
+}
+
+QColor textColourOf(const QWidget* control)
+{
+    if (auto* label = qobject_cast<const Label*>(control))
+        return label->TextColor();
+    return control->palette().color(QPalette::Text);
+}
+
 }  // namespace
 
 class TestMainWindow : public QObject {
@@ -146,19 +293,17 @@ private slots:
     void init();
     void cleanup();
 
-    void accessorsReturnEveryControlOfItsKind_data();
-    void accessorsReturnEveryControlOfItsKind();
+    void controlTable_data();
+    void controlTable();
     void sixtySevenControlsAreRegistered();
     void kindsAreDistinct();
     void lookupOfAnotherKindGivesNull();
     void timersAreWrapperObjectsLinkedToTheWindow_data();
     void timersAreWrapperObjectsLinkedToTheWindow();
-    void startStates();
+    void storedSettingsBesideTheTable();
     void windowSettings();
-    void boundsInContentAreaAfterShow_data();
-    void boundsInContentAreaAfterShow();
+    void selectingATabMovesNothing();
     void tabPagesShowOnlyTheirControls();
-    void styledControls();
     void menuTree();
     void editItemsEditTheFocusedControl_data();
     void editItemsEditTheFocusedControl();
@@ -188,27 +333,86 @@ void TestMainWindow::cleanup()
     seam.reset();
 }
 
-void TestMainWindow::accessorsReturnEveryControlOfItsKind_data()
+void TestMainWindow::controlTable_data()
 {
     QTest::addColumn<int>("row");
     for (int i = 0; i < int(std::size(kControls)); ++i)
         QTest::newRow(kControls[i].name) << i;
 }
 
-void TestMainWindow::accessorsReturnEveryControlOfItsKind()
+void TestMainWindow::controlTable()
 {
     QFETCH(int, row);
     const ControlRow& c = kControls[row];
+
+    // The accessor finds the control by its name, of its kind, owned by the
+    // window, and the same object at every call.
     QObject* control = c.get(*window);
     QVERIFY(control);
     QCOMPARE(control->objectName(), QString::fromLatin1(c.name));
     QVERIFY2(control->metaObject()->inherits(c.kind), control->metaObject()->className());
-    // Owned by the window, and the same object at every call.
-    QObject* owner = control->parent();
-    while (owner && owner != window.get())
-        owner = owner->parent();
-    QCOMPARE(owner, window.get());
     QCOMPARE(c.get(*window), control);
+
+    if (c.place == Place::NonVisual) {
+        QCOMPARE(control->parent(), window.get());
+        if (auto* timer = qobject_cast<Timer*>(control)) {
+            QCOMPARE(timer->Period(), c.period);
+            QVERIFY(timer->Enabled());  // all stored enabled; the mode decides
+            QCOMPARE(timer->Running(), bool(c.start & Repeating));
+            QCOMPARE(timer->RunMode(), (c.start & Repeating) ? Timer::RunModes::Multiple : Timer::RunModes::Off);
+        } else {
+            QVERIFY(c.start & Closed);
+            QVERIFY(!qobject_cast<SerialConnection*>(control)->isOpen());
+        }
+        return;
+    }
+
+    auto* widget = qobject_cast<QWidget*>(control);
+    QVERIFY(widget);
+    QWidget* expectedParent = window->centralWidget();
+    if (c.place == Place::GroupBox)
+        expectedParent = window->GroupBox1();
+    else if (tabOf(c.place) >= 0)
+        expectedParent = window->TabPanel1()->widget(tabOf(c.place));
+    QCOMPARE(widget->parentWidget(), expectedParent);
+
+    // Start state: hidden or disabled by the program itself, whatever its
+    // container (the tab panel starts disabled).
+    QCOMPARE(widget->isVisibleTo(widget->parentWidget()), !(c.start & Hidden));
+    QCOMPARE(widget->isEnabledTo(widget->parentWidget()), !(c.start & Disabled));
+    if (c.start & Unchecked)
+        QVERIFY(!qobject_cast<QAbstractButton*>(widget)->isChecked());
+
+    if (c.text)
+        QCOMPARE(textOf(widget), QString::fromUtf8(c.text));
+
+    // Font: the exact size where one is given, else the platform's default.
+    const QFont font = widget->font();
+    const QFont platform = QApplication::font(widget);
+    if (c.fontSize > 0) {
+        QCOMPARE(font.pixelSize(), c.fontSize);
+    } else {
+        QCOMPARE(font.pixelSize(), platform.pixelSize());
+        QCOMPARE(font.pointSizeF(), platform.pointSizeF());
+    }
+    QCOMPARE(font.bold(), c.bold);
+    QCOMPARE(font.italic(), c.italic);
+    if (c.family)
+        QCOMPARE(font.family(), QString::fromLatin1(c.family));
+    if (c.textColour >= 0)
+        QCOMPARE(textColourOf(widget), QColor(QRgb(c.textColour)));
+    if (c.alignment)
+        QCOMPARE(alignmentOf(widget) & Qt::AlignHorizontal_Mask, c.alignment);
+    if (c.multiLine)
+        QVERIFY(qobject_cast<QLabel*>(widget)->wordWrap());
+
+    // Bounds in the content area, once shown with the control's tab selected.
+    if (tabOf(c.place) >= 0)
+        window->TabPanel1()->setCurrentIndex(tabOf(c.place));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCoreApplication::processEvents();
+    QCOMPARE(contentBounds(*window, widget), c.bounds);
 }
 
 void TestMainWindow::sixtySevenControlsAreRegistered()
@@ -272,35 +476,17 @@ void TestMainWindow::lookupOfAnotherKindGivesNull()
 void TestMainWindow::timersAreWrapperObjectsLinkedToTheWindow_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("period");
-    QTest::addColumn<bool>("running");
-
-    QTest::newRow("PortListUpdater") << "PortListUpdater" << 500 << true;
-    QTest::newRow("TimerLog") << "TimerLog" << 500 << true;
-    QTest::newRow("TimerLectEEPROM") << "TimerLectEEPROM" << 400 << false;
-    QTest::newRow("TimerEcrEEPROM") << "TimerEcrEEPROM" << 600 << false;
-    QTest::newRow("TempoSettings") << "TempoSettings" << 5500 << false;
-    QTest::newRow("Timer_shell") << "Timer_shell" << 100 << false;
-    QTest::newRow("Timer_Refresh_Data") << "Timer_Refresh_Data" << 250 << false;
-    QTest::newRow("TimerReceptionRS232") << "TimerReceptionRS232" << 10 << false;
+    for (const char* name : {"PortListUpdater", "TimerLog", "TimerLectEEPROM", "TimerEcrEEPROM", "TempoSettings",
+                             "Timer_shell", "Timer_Refresh_Data", "TimerReceptionRS232"})
+        QTest::newRow(name) << QString::fromLatin1(name);
 }
 
 void TestMainWindow::timersAreWrapperObjectsLinkedToTheWindow()
 {
     QFETCH(QString, name);
-    QFETCH(int, period);
-    QFETCH(bool, running);
 
-    Timer* timer = nullptr;
-    for (const ControlRow& c : kControls)
-        if (name == QLatin1String(c.name))
-            timer = qobject_cast<Timer*>(c.get(*window));
+    auto* timer = window->findChild<Timer*>(name);
     QVERIFY(timer);
-    QCOMPARE(timer->parent(), window.get());
-    QCOMPARE(timer->Period(), period);
-    QVERIFY(timer->Enabled());
-    QCOMPARE(timer->Running(), running);
-    QCOMPARE(timer->RunMode(), running ? Timer::RunModes::Multiple : Timer::RunModes::Off);
 
     // Each timer is its own wrapper class, linked back to the window.
     const QMap<QString, bool> isOwnWrapper = {
@@ -321,54 +507,61 @@ void TestMainWindow::timersAreWrapperObjectsLinkedToTheWindow()
     QCOMPARE(linked->Window(), window.get());
 }
 
-void TestMainWindow::startStates()
+void TestMainWindow::storedSettingsBesideTheTable()
 {
+    // The serial connection: the line settings, no port, linked to the window.
     SerialConnection* port = window->SerialConnection1();
-    QVERIFY(!port->isOpen());
     QCOMPARE(port->baudRate(), 9600);
     QCOMPARE(port->dataBits(), QSerialPort::Data8);
     QCOMPARE(port->parity(), QSerialPort::NoParity);
     QCOMPARE(port->stopBits(), QSerialPort::OneStop);
     QCOMPARE(port->flowControl(), QSerialPort::NoFlowControl);
+    QVERIFY(port->portName().isEmpty());
     auto* linked = dynamic_cast<WindowMain::_wrapper_SerialConnection1*>(port);
     QVERIFY(linked);
     QCOMPARE(linked->Window(), window.get());
 
     QCOMPARE(window->SerialPortsPopupMenu()->count(), 0);
-    QVERIFY(window->SerialPortsPopupMenu()->isEnabled());
-    QCOMPARE(window->ConnectButton()->text(), QStringLiteral("Connect"));
-    QVERIFY(!window->ConnectButton()->isEnabled());
+    QCOMPARE(window->SerialPortsPopupMenu()->currentIndex(), -1);
     QVERIFY(window->ConnectButton()->isDefault());
-    QCOMPARE(window->CheckBoxLog()->text(), QStringLiteral("Record"));
-    QVERIFY(!window->CheckBoxLog()->isEnabled());
-    QVERIFY(!window->CheckBoxLog()->isChecked());
+    QVERIFY(window->PushButton_FW_Program_reset()->isDefault());
+    QVERIFY(!window->PushButton_FW_Program()->isDefault());
     QCOMPARE(window->CheckBoxLog()->toolTip(), QStringLiteral("Log the status at 1Hz in folder \\My Documents"));
 
     QTabWidget* tabs = window->TabPanel1();
-    QVERIFY(!tabs->isEnabled());
     QCOMPARE(tabs->currentIndex(), 0);
     QCOMPARE(tabs->count(), 4);
     const QStringList names = {"Status", "Settings", "Firmware", "Raw Data"};
     for (int i = 0; i < 4; ++i)
         QCOMPARE(tabs->tabText(i), names.at(i));
 
-    // Hidden at start (isHidden: hidden by the program, not merely unshown).
-    for (QWidget* hidden : std::initializer_list<QWidget*>{
-             window->ProgressBar1(), window->ProgressWheel1(), window->Listbox1(), window->TextArea2(),
-             window->Oval_def0(), window->Oval_def5(), window->Oval_infoLED(), window->Label_def0(),
-             window->Label_infoLED(), window->PushButton_FW_Program_reset(), window->Label_FW(), window->Label_FW1()})
-        QVERIFY2(hidden->isHidden(), qPrintable(hidden->objectName()));
-    for (QWidget* shown : std::initializer_list<QWidget*>{window->Listbox2(), window->GroupBox1(),
-                                                          window->TextArea1(), window->OutputField(),
-                                                          window->Label_Version(), window->Canvas1()})
-        QVERIFY2(!shown->isHidden(), qPrintable(shown->objectName()));
-    // Controls on the tabs, disabled or not by themselves.
-    QVERIFY(!window->PushButton_FW_Program()->isEnabledTo(tabs));
-    QVERIFY(!window->PushButton_FW_Program_reset()->isEnabledTo(tabs));
-    QVERIFY(window->PushButton_FW_Selection()->isEnabledTo(tabs));
-    QVERIFY(window->Listbox2()->isEnabledTo(tabs));
     QCOMPARE(window->ProgressBar1()->maximum(), 100);
     QCOMPARE(window->ProgressBar1()->value(), 50);
+
+    // Indicators: red fill, black border of 1.
+    for (Oval* oval : {window->Oval_def0(), window->Oval_def1(), window->Oval_def2(), window->Oval_def3(),
+                       window->Oval_def4(), window->Oval_def5(), window->Oval_infoLED()}) {
+        QCOMPARE(oval->FillColor(), QColor(0xFF, 0x66, 0x66));
+        QCOMPARE(oval->BorderColor(), QColor(0, 0, 0));
+        QCOMPARE(oval->BorderThickness(), 1);
+    }
+
+    // Consoles: read-only amber on black, vertical scroll bar only; the
+    // change trace is editable black on white.
+    for (QTextEdit* console : {window->TextArea1(), window->OutputField()}) {
+        QVERIFY(console->isReadOnly());
+        QCOMPARE(console->palette().color(QPalette::Base), QColor(0, 0, 0));
+        QCOMPARE(console->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(console->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    }
+    QVERIFY(!window->TextArea2()->isReadOnly());
+    QCOMPARE(window->TextArea2()->palette().color(QPalette::Base), QColor(Qt::white));
+
+    TextField* path = window->TextField_FW_Path();
+    QVERIFY(path->isReadOnly());
+    QCOMPARE(path->maxLength(), 300);
+    QCOMPARE(path->placeholderText(), QStringLiteral("drop .hex file here"));
+    QCOMPARE(path->palette().color(QPalette::Base), QColor(Qt::white));
 
     // Building the window ran no handler: no settings row is queued.
     QCOMPARE(window->Nbr_data_eeprom_to_write, 0);
@@ -402,58 +595,26 @@ void TestMainWindow::windowSettings()
     QCOMPARE(window->menuWidget(), static_cast<QWidget*>(MainMenuBarInstance()));
 }
 
-void TestMainWindow::boundsInContentAreaAfterShow_data()
+void TestMainWindow::selectingATabMovesNothing()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("bounds");
-
-    // On the window.
-    QTest::newRow("Canvas1") << "Canvas1" << QRect(31, 46, 179, 73);
-    QTest::newRow("SerialPortsPopupMenu") << "SerialPortsPopupMenu" << QRect(119, 21, 201, 20);
-    QTest::newRow("ConnectButton") << "ConnectButton" << QRect(332, 21, 98, 20);
-    QTest::newRow("CheckBoxLog") << "CheckBoxLog" << QRect(621, 22, 89, 20);
-    QTest::newRow("TabPanel1") << "TabPanel1" << QRect(4, 119, 714, 625);
-    QTest::newRow("LabelUSBBaudRate") << "LabelUSBBaudRate" << QRect(576, 77, 114, 20);
-    QTest::newRow("ProgressWheel1") << "ProgressWheel1" << QRect(573, 16, 43, 32);
-    // On the Status tab, and inside the group box there.
-    QTest::newRow("LabelName_Uin") << "LabelName_Uin" << QRect(111, 199, 180, 34);
-    QTest::newRow("LabelValue_Pout") << "LabelValue_Pout" << QRect(272, 355, 87, 34);
-    QTest::newRow("Listbox1") << "Listbox1" << QRect(401, 157, 307, 363);
-    QTest::newRow("GroupBox1") << "GroupBox1" << QRect(17, 520, 686, 189);
-    QTest::newRow("Oval_def0") << "Oval_def0" << QRect(44, 542, 22, 22);
-    QTest::newRow("Label_def1") << "Label_def1" << QRect(78, 565, 611, 20);
-    QTest::newRow("Oval_infoLED") << "Oval_infoLED" << QRect(44, 679, 22, 22);
-    QTest::newRow("Label_Version") << "Label_Version" << QRect(20, 713, 682, 31);
-    // On the Settings, Firmware and Raw Data tabs.
-    QTest::newRow("Listbox2") << "Listbox2" << QRect(197, 157, 513, 475);
-    QTest::newRow("PushButton_Write_EEPROM") << "PushButton_Write_EEPROM" << QRect(50, 217, 112, 20);
-    QTest::newRow("Label2") << "Label2" << QRect(162, 644, 452, 90);
-    QTest::newRow("TextField_FW_Path") << "TextField_FW_Path" << QRect(230, 171, 480, 22);
-    QTest::newRow("OutputField") << "OutputField" << QRect(4, 309, 714, 406);
-    QTest::newRow("TextArea1") << "TextArea1" << QRect(4, 179, 714, 531);
-}
-
-void TestMainWindow::boundsInContentAreaAfterShow()
-{
-    QFETCH(QString, name);
-    QFETCH(QRect, bounds);
-
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    auto* control = window->findChild<QWidget*>(name);
-    QVERIFY(control);
-    QCOMPARE(contentBounds(*window, control), bounds);
 
     // The pages sit below the tab bar, so a control on a tab is not at its
     // bounds relative to its page.
     QWidget* page = window->TabPanel1()->widget(0);
     QVERIFY(page->mapTo(window->centralWidget(), QPoint()).y() > 119 + 10);
 
-    // Selecting another tab moves nothing.
-    for (int tab : {3, 1, 2, 0}) {
+    for (int tab : {3, 1, 2, 0, 3}) {
         window->TabPanel1()->setCurrentIndex(tab);
         QCoreApplication::processEvents();
-        QCOMPARE(contentBounds(*window, control), bounds);
+        for (const ControlRow& c : kControls) {
+            if (c.place == Place::NonVisual)
+                continue;
+            auto* widget = qobject_cast<QWidget*>(c.get(*window));
+            QVERIFY2(contentBounds(*window, widget) == c.bounds,
+                     qPrintable(QStringLiteral("%1 with tab %2 selected").arg(QLatin1String(c.name)).arg(tab)));
+        }
     }
 }
 
@@ -462,72 +623,18 @@ void TestMainWindow::tabPagesShowOnlyTheirControls()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QTabWidget* tabs = window->TabPanel1();
-    struct Expect {
-        int tab;
-        QWidget* control;
-    };
-    const Expect onTab[] = {{0, window->LabelName_Uin()}, {0, window->Oval_def0()->parentWidget()},
-                            {1, window->Listbox2()},      {2, window->OutputField()},
-                            {3, window->TextArea1()}};
     for (int selected = 0; selected < 4; ++selected) {
         tabs->setCurrentIndex(selected);
         QCoreApplication::processEvents();
-        for (const Expect& e : onTab)
-            QCOMPARE(e.control->isVisible(), e.tab == selected);
-        QVERIFY(window->ConnectButton()->isVisible());  // outside the tabs
+        for (const ControlRow& c : kControls) {
+            if (c.place == Place::NonVisual || (c.start & Hidden))
+                continue;
+            auto* widget = qobject_cast<QWidget*>(c.get(*window));
+            const int tab = tabOf(c.place);
+            QVERIFY2(widget->isVisible() == (tab < 0 || tab == selected),
+                     qPrintable(QStringLiteral("%1 with tab %2 selected").arg(QLatin1String(c.name)).arg(selected)));
+        }
     }
-    QCOMPARE(window->Oval_def0()->parentWidget(), static_cast<QWidget*>(window->GroupBox1()));
-}
-
-void TestMainWindow::styledControls()
-{
-    // Value labels: typewriter, bold, blue-grey, right-aligned; captions black.
-    Label* value = window->LabelValue_Uin();
-    QCOMPARE(value->text(), QStringLiteral("00,00"));
-    QCOMPARE(window->LabelValue_T()->text(), QStringLiteral("00,00"));
-    QCOMPARE(window->LabelValue_RPM()->text(), QStringLiteral("0"));
-    QVERIFY(value->font().bold());
-    QCOMPARE(value->font().family(), QStringLiteral("Lucida Sans Typewriter"));
-    QCOMPARE(value->TextColor(), QColor(0x5A, 0x91, 0xA8));
-    QVERIFY(value->alignment() & Qt::AlignRight);
-    QCOMPARE(window->LabelName_T()->text(), QStringLiteral("Box temperature [\u00b0C]"));
-    QCOMPARE(window->LabelName_Uin()->TextColor(), QColor(Qt::black));
-    QVERIFY(window->LabelName_Uin()->font().pixelSize() > value->font().pixelSize() / 2);
-
-    QCOMPARE(window->Label3()->text(), QStringLiteral("Download drivers"));
-    QCOMPARE(window->Label3()->TextColor(), QColor(0x00, 0x00, 0xFE));
-    QCOMPARE(window->Label2()->TextColor(), QColor(0xFF, 0x00, 0x00));
-    QVERIFY(window->Label2()->text().startsWith(QStringLiteral("! CAUTION : change the settings at your own risk !")));
-    QCOMPARE(window->Label2()->text().count(QLatin1Char('\n')), 3);
-    QVERIFY(window->LabelUSBBaudRate()->font().italic());
-
-    // Indicators: red fill, black border of 1.
-    for (Oval* oval : {window->Oval_def0(), window->Oval_def3(), window->Oval_infoLED()}) {
-        QCOMPARE(oval->FillColor(), QColor(0xFF, 0x66, 0x66));
-        QCOMPARE(oval->BorderColor(), QColor(0, 0, 0));
-        QCOMPARE(oval->BorderThickness(), 1);
-    }
-
-    // Consoles: read-only amber on black; the change trace is editable.
-    for (QTextEdit* console : {window->TextArea1(), window->OutputField()}) {
-        QVERIFY(console->isReadOnly());
-        QCOMPARE(console->palette().color(QPalette::Base), QColor(0, 0, 0));
-        QCOMPARE(console->palette().color(QPalette::Text), QColor(0xFF, 0xCC, 0x66));
-        QCOMPARE(console->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-        QVERIFY(console->toPlainText().isEmpty());
-    }
-    QVERIFY(!window->TextArea2()->isReadOnly());
-
-    TextField* path = window->TextField_FW_Path();
-    QVERIFY(path->isReadOnly());
-    QCOMPARE(path->maxLength(), 300);
-    QCOMPARE(path->placeholderText(), QStringLiteral("drop .hex file here"));
-    QVERIFY(path->alignment() & Qt::AlignRight);
-
-    QCOMPARE(window->GroupBox1()->title(), QStringLiteral("Warnings and Errors"));
-    QCOMPARE(window->PushButton_FW_Selection()->text(), QStringLiteral("Firmware Selection"));
-    QCOMPARE(window->PushButton_Read_EEPROM()->text(), QStringLiteral("Read Settings"));
-    QCOMPARE(window->Label_FW1()->text(), QStringLiteral("Program without changing settings"));
 }
 
 void TestMainWindow::menuTree()

@@ -1,12 +1,15 @@
 // The port chooser and the "Connect" button of the window: the port list
-// refresh, connecting and disconnecting, ports that cannot be opened, the
-// bit rate of a reconnect and the ignored error reports. Handlers are driven
-// directly; ports come from the test seam, real ones from a simulated
+// refresh, connecting and disconnecting (and what they leave alone), the
+// order of the connect's time stamp and the opening, ports that cannot be
+// opened, the bit rate of a reconnect and the line errors. Handlers are
+// driven directly; ports come from the test seam, real ones from a simulated
 // converter on a pseudo-terminal.
 #include "support/ConverterSimulator.h"
+#include "support/FakeLink.h"
 #include "support/LinkTestHelpers.h"
 
 #include "app/WindowMain.h"
+#include "link/DeviceDataModel.h"
 #include "link/ProgramClock.h"
 
 #include <QCheckBox>
@@ -46,12 +49,17 @@ private slots:
     void connectAndDisconnectStates_data();
     void connectAndDisconnectStates();
     void connectStampsTimesOnTheProgramClock();
+    void connectionTimeIsTakenBeforeThePortOpens_data();
+    void connectionTimeIsTakenBeforeThePortOpens();
+    void connectAndDisconnectLeaveTheDataModelAlone();
+    void disconnectLeavesSettingsRunsTicking_data();
+    void disconnectLeavesSettingsRunsTicking();
     void connectSucceedsThoughThePtyRefusesDtrAndRts();
     void portThatCannotBeOpened_data();
     void portThatCannotBeOpened();
     void reconnectOpensAt57600AfterFallBack();
-    void errorReportsAreIgnored_data();
-    void errorReportsAreIgnored();
+    void lineErrorsThroughTheEventLoop_data();
+    void lineErrorsThroughTheEventLoop();
 
 private:
     void press() { window->ConnectButton_Action(window->ConnectButton()); }
@@ -197,14 +205,126 @@ void TestPortConnection::connectStampsTimesOnTheProgramClock()
     QCOMPARE(window->ConnectButton()->text(), QStringLiteral("Disconnect"));
     QVERIFY(window->connectionTime >= before && window->connectionTime <= after);
     QVERIFY(window->timeLastDataNQ >= before - 1000 && window->timeLastDataNQ <= after - 1000);
+}
 
-    // A disconnect leaves both as they are.
-    const qint64 connectedAt = window->connectionTime;
-    const qint64 seeded = window->timeLastDataNQ;
-    nqlink::AdvanceClockForTesting(5LL * 1000 * 1000);
+void TestPortConnection::connectionTimeIsTakenBeforeThePortOpens_data()
+{
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("port opens") << true;
+    QTest::newRow("port cannot be opened") << false;
+}
+
+void TestPortConnection::connectionTimeIsTakenBeforeThePortOpens()
+{
+    QFETCH(bool, opens);
+
+    ConverterSimulator sim;
+    QVERIFY(sim.isOpen());
+    if (opens)
+        seam->set({"ttyNQ"}, {sim.slavePath()});
+    else
+        seam->set({"ttyGone"});
+    refreshPorts();
+
+    // Qt's serial port raises its error event (NoError first) as it opens:
+    // each time, note the clock and move it 10 s on. A time stamp taken
+    // before the opening is then 10 s older than one taken after it.
+    SerialConnection* connection = window->SerialConnection1();
+    QList<qint64> atPortEvents;
+    connect(connection, &QSerialPort::errorOccurred, this, [&atPortEvents] {
+        atPortEvents.append(nqlink::ClockMilliseconds());
+        nqlink::AdvanceClockForTesting(10LL * 1000 * 1000);
+    });
+    const qint64 beforePress = nqlink::ClockMilliseconds();
     press();
-    QCOMPARE(window->connectionTime, connectedAt);
-    QCOMPARE(window->timeLastDataNQ, seeded);
+
+    QVERIFY(!atPortEvents.isEmpty());
+    QVERIFY2(window->connectionTime >= beforePress && window->connectionTime <= atPortEvents.first(),
+             qPrintable(QStringLiteral("connectionTime %1, port events at %2")
+                            .arg(window->connectionTime)
+                            .arg(atPortEvents.first())));
+    QCOMPARE(connection->isOpen(), opens);
+    if (opens) {
+        // The last live frame is seeded once the port is open.
+        QVERIFY(window->timeLastDataNQ >= atPortEvents.last() + 10000 - 1000);
+    } else {
+        QCOMPARE(recorder->messages, QStringList{kOpenFailed});
+    }
+}
+
+void TestPortConnection::connectAndDisconnectLeaveTheDataModelAlone()
+{
+    ConverterSimulator sim;  // silent: nothing arrives to be decoded
+    QVERIFY(sim.isOpen());
+    seam->set({"ttyNQ"}, {sim.slavePath()});
+    refreshPorts();
+
+    // A model that a running link has filled: live values, a V1 converter,
+    // the state machine mid-frame, a frame in the buffer, a request waiting,
+    // settings read, and the label of a fallen-back rate.
+    for (int row = 0; row < nqlink::kLiveDataRecordSize; ++row)
+        nqlink::LiveDataRecordField(*window, row) = 101 + row;
+    window->ProtocoleVersion = "V1";
+    window->StatutRS232 = 2;
+    for (size_t k = 0; k < 20; ++k)
+        window->TrameBuffer[k] = static_cast<int64_t>(200 + k);
+    window->TrameBufferSize = 12;
+    window->TrameBufferEmission[0] = 29;
+    window->TrameBufferEmission[1] = 0;
+    window->TrameBufferEmission[2] = 0x0A;
+    window->TrameBufferEmission[3] = 0x0D;
+    window->TrameBufferEmissionSize = 4;
+    window->emissionRequest = true;
+    window->SYS_NoEnsembleUS = 1234;
+    window->SYS_Version = 203;
+    const QString rateLabel = QStringLiteral("BaudRate : 9600bps");
+    window->LabelUSBBaudRate()->setText(rateLabel);
+
+    // Connect, disconnect, connect: only a connect's two time stamps change.
+    for (int press = 1; press <= 3; ++press) {
+        const bool connecting = press % 2 == 1;
+        nqlink::AdvanceClockForTesting(2LL * 1000 * 1000);
+        const nqtest::ModelSnapshot before = nqtest::TakeSnapshot(*window);
+        this->press();
+        QCOMPARE(window->ConnectButton()->text(), connecting ? QStringLiteral("Disconnect") : QStringLiteral("Connect"));
+        QStringList changed;
+        for (const std::string& change : nqtest::SnapshotChanges(before, nqtest::TakeSnapshot(*window)))
+            changed.append(QString::fromStdString(change).section(QLatin1Char('='), 0, 0));
+        const QStringList stamps = {"connectionTime", "timeLastDataNQ"};
+        QCOMPARE(changed, connecting ? stamps : QStringList());
+        QCOMPARE(window->LabelUSBBaudRate()->text(), rateLabel);
+    }
+    QCOMPARE(QString::fromStdString(window->ProtocoleVersion), QStringLiteral("V1"));
+    QVERIFY(window->emissionRequest);
+}
+
+void TestPortConnection::disconnectLeavesSettingsRunsTicking_data()
+{
+    QTest::addColumn<QString>("run");
+    QTest::newRow("settings read") << "TimerLectEEPROM";
+    QTest::newRow("settings write") << "TimerEcrEEPROM";
+}
+
+void TestPortConnection::disconnectLeavesSettingsRunsTicking()
+{
+    QFETCH(QString, run);
+
+    ConverterSimulator sim;
+    QVERIFY(sim.isOpen());
+    seam->set({"ttyNQ"}, {sim.slavePath()});
+    refreshPorts();
+    press();
+
+    // A run under way ticks on its timer, as the settings runs start it.
+    Timer* timer = window->findChild<Timer*>(run);
+    QVERIFY(timer);
+    const int period = timer->Period();
+    timer->SetRunMode(Timer::RunModes::Multiple);
+    press();  // disconnect
+    QCOMPARE(window->ConnectButton()->text(), QStringLiteral("Connect"));
+    QVERIFY(timer->Running());
+    QCOMPARE(timer->RunMode(), Timer::RunModes::Multiple);
+    QCOMPARE(timer->Period(), period);
 }
 
 void TestPortConnection::connectSucceedsThoughThePtyRefusesDtrAndRts()
@@ -322,39 +442,48 @@ void TestPortConnection::reconnectOpensAt57600AfterFallBack()
     QVERIFY(recorder->messages.isEmpty());
 }
 
-void TestPortConnection::errorReportsAreIgnored_data()
+void TestPortConnection::lineErrorsThroughTheEventLoop_data()
 {
-    QTest::addColumn<bool>("connected");
     QTest::addColumn<QSerialPort::SerialPortError>("error");
-    QTest::newRow("open, resource error") << true << QSerialPort::ResourceError;
-    QTest::newRow("open, read error") << true << QSerialPort::ReadError;
-    QTest::newRow("open, timeout") << true << QSerialPort::TimeoutError;
-    QTest::newRow("closed, device not found") << false << QSerialPort::DeviceNotFoundError;
+    QTest::addColumn<bool>("portCloses");
+    // A read or resource error is how a vanished adapter shows: the
+    // connection closes itself rather than let Qt poll a dead line.
+    QTest::newRow("read error") << QSerialPort::ReadError << true;
+    QTest::newRow("resource error") << QSerialPort::ResourceError << true;
+    QTest::newRow("write error") << QSerialPort::WriteError << false;
+    QTest::newRow("timeout") << QSerialPort::TimeoutError << false;
 }
 
-void TestPortConnection::errorReportsAreIgnored()
+void TestPortConnection::lineErrorsThroughTheEventLoop()
 {
-    QFETCH(bool, connected);
     QFETCH(QSerialPort::SerialPortError, error);
+    QFETCH(bool, portCloses);
 
     ConverterSimulator sim;
     QVERIFY(sim.isOpen());
     seam->set({"ttyNQ"}, {sim.slavePath()});
     refreshPorts();
-    if (connected)
-        press();
-
-    // Through the connection's own error event, as the port raises it.
+    press();
     SerialConnection* connection = window->SerialConnection1();
-    emit connection->Error(connection, error);
-    window->SerialConnection1_Error(connection, error);
+    QVERIFY(connection->isOpen());
+    QSignalSpy reports(connection, &SerialConnection::Error);
 
+    // Raised as Qt raises it, then handled by the event loop.
+    emit connection->errorOccurred(error);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    QCOMPARE(reports.size(), 1);
+    QCOMPARE(reports.at(0).at(0).value<SerialConnection*>(), connection);
+    QCOMPARE(reports.at(0).at(1).value<QSerialPort::SerialPortError>(), error);
+    QCOMPARE(connection->isOpen(), !portCloses);
+    // No message and no change of the window's state: the caption still
+    // offers "Disconnect", which brings the window back to the closed state.
     QVERIFY(recorder->messages.isEmpty());
-    QCOMPARE(connection->isOpen(), connected);
-    QCOMPARE(window->ConnectButton()->text(), connected ? QStringLiteral("Disconnect") : QStringLiteral("Connect"));
-    QCOMPARE(window->SerialPortsPopupMenu()->isEnabled(), !connected);
-    QCOMPARE(window->Timer_Refresh_Data()->Running(), connected);
-    QCOMPARE(window->PortListUpdater()->Running(), !connected);
+    QCOMPARE(window->ConnectButton()->text(), QStringLiteral("Disconnect"));
+    QVERIFY(!window->SerialPortsPopupMenu()->isEnabled());
+    QVERIFY(window->Timer_Refresh_Data()->Running());
+    QVERIFY(!window->PortListUpdater()->Running());
 }
 
 QTEST_MAIN(TestPortConnection)
