@@ -207,13 +207,17 @@ void WindowMain::Timer_shell_Action(Timer* sender)
 void WindowMain::Wait(int64_t milliseconds)
 {
     // Busy wait that keeps the window painted and dispatches no event, so no
-    // timer or port event of the program runs meanwhile.
+    // timer or port event of the program runs meanwhile. Only the clock ends
+    // it: a pass can take less than a microsecond (the repaint of a window
+    // that is minimized or not yet shown returns at once).
+    if (milliseconds <= 0)
+        return;
     const int64_t span = milliseconds * 1000;
     const int64_t start = nqlink::ClockMicroseconds();
-    for (int64_t pass = 0; pass < span; ++pass) {
+    for (;;) {
         QThread::yieldCurrentThread();
         repaint();
         if (nqlink::ClockMicroseconds() - start >= span)
-            break;
+            return;
     }
 }

@@ -6,6 +6,7 @@
 #include "support/FirmwareTestHelpers.h"
 
 #include "app/WindowMain.h"
+#include "link/ProgramClock.h"
 #include "maintenance/FirmwareUpdate.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSerialPort>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -40,6 +42,19 @@ namespace {
 constexpr int kRunTimeoutMs = 20000;
 
 const QByteArray kSleeper = "#!/bin/sh\nexec sleep 300\n";
+
+// Counts the paint events that reach a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+    int paints = 0;
+};
 
 // True while a process of that id exists (a stopped and reaped one does not).
 bool ProcessAlive(qint64 pid)
@@ -85,6 +100,11 @@ private slots:
     void pathReachesTheProgrammerAsOneArgument();
     void missingPieceStartsNoProcess_data();
     void missingPieceStartsNoProcess();
+    void outputViewIsKeptAtTheEnd();
+
+    // The pause.
+    void waitPaintsAndDispatchesNothing_data();
+    void waitPaintsAndDispatchesNothing();
 
 private:
     // Sets the path field, shows the Firmware tab and presses "Program".
@@ -567,6 +587,72 @@ void TestFirmwareUpdate::missingPieceStartsNoProcess()
     QVERIFY(reconnected());
     QCOMPARE(NonEmptyLines(output()).size(), 1);
     QVERIFY(!QFileInfo::exists(mark));
+}
+
+void TestFirmwareUpdate::outputViewIsKeptAtTheEnd()
+{
+    QVERIFY(fixture->installStandIn("#!/bin/sh\ni=0\nwhile [ $i -lt 200 ]; do echo \"line $i\"; i=$((i+1)); done\n"
+                                    "exec sleep 300\n"));
+    QVERIFY(fixture->connect());
+    pressProgram(fixture->writeFile(QStringLiteral("fw.hex"), ":00000001FF\n"));
+    holdWatch();
+    QProcess* shell = fixture->shell();
+    QTRY_VERIFY_WITH_TIMEOUT(shell->bytesAvailable() > 0 && shell->peek(1 << 16).contains("line 199"),
+                             kRunTimeoutMs);
+    QScrollBar* bar = window->OutputField()->verticalScrollBar();
+
+    tick();
+    QVERIFY(output().endsWith(QStringLiteral("line 199\n")));
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), bar->maximum());
+
+    // Scrolled up by the user, the view goes back to the end at the next
+    // tick, output or not.
+    bar->setValue(0);
+    tick();
+    QCOMPARE(bar->value(), bar->maximum());
+    QVERIFY(watching());
+    shell->kill();
+    QVERIFY(shell->waitForFinished(kRunTimeoutMs));
+}
+
+void TestFirmwareUpdate::waitPaintsAndDispatchesNothing_data()
+{
+    QTest::addColumn<int>("milliseconds");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("300 ms") << 300 << true;
+    // Nothing to paint: the passes are short, the wait is not.
+    QTest::newRow("300 ms, window hidden") << 300 << false;
+    QTest::newRow("0 ms") << 0 << true;
+    QTest::newRow("negative") << -5 << true;
+}
+
+void TestFirmwareUpdate::waitPaintsAndDispatchesNothing()
+{
+    QFETCH(int, milliseconds);
+    QFETCH(bool, shown);
+
+    if (shown)
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    else
+        window->hide();
+    window->TimerLog()->SetRunMode(Timer::RunModes::Off);
+    PaintCounter counter(window);
+    bool dispatched = false;
+    QTimer::singleShot(0, [&dispatched] { dispatched = true; });
+
+    const qint64 start = nqlink::ClockMicroseconds();
+    window->Wait(milliseconds);
+    const qint64 waited = nqlink::ClockMicroseconds() - start;
+
+    QVERIFY(!dispatched);  // no event ran meanwhile
+    if (milliseconds > 0) {
+        QVERIFY2(waited >= milliseconds * 1000, qPrintable(QStringLiteral("%1 us").arg(waited)));
+        QCOMPARE(counter.paints > 0, shown);
+    } else {
+        QCOMPARE(counter.paints, 0);  // no pass at all
+    }
+    QTRY_VERIFY(dispatched);
 }
 
 QTEST_MAIN(TestFirmwareUpdate)
