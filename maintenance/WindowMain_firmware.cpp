@@ -74,14 +74,13 @@ void WindowMain::PushButton_FW_Selection_Action(QPushButton* /*sender*/)
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Select File"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Cancel Button"));
+    dialog.selectFile(QStringLiteral("Suggested Filename"));
     dialog.setWindowTitle(QStringLiteral("Title bar text"));
     // The prompt takes the place of the file-name field's label.
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Select Firmware File"));
     dialog.move(50, 50);
     dialog.setNameFilter(GetHexType()->DialogFilter());
     dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    // After the folder: changing the folder empties the file-name field.
-    dialog.selectFile(QStringLiteral("Suggested Filename"));
     dialog.setWindowModality(Qt::ApplicationModal);
 
     const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();

@@ -94,6 +94,8 @@ private slots:
     void programReleasesThePortAndReconnects_data();
     void programReleasesThePortAndReconnects();
     void timeoutEndsTheWatchAndStopsTheProgrammer();
+    void thanksEndsTheWatch_data();
+    void thanksEndsTheWatch();
     void silenceIsGivenUpAtThe601stTick_data();
     void silenceIsGivenUpAtThe601stTick();
     void outputOfTheEndingTickIsShown();
@@ -445,6 +447,40 @@ void TestFirmwareUpdate::timeoutEndsTheWatchAndStopsTheProgrammer()
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines.at(0), QStringLiteral("avrdude: stk500v2_ReceiveMessage(): timeout"));
     QVERIFY2(lines.at(1).contains(QStringLiteral("stopped")), qPrintable(lines.at(1)));
+    QVERIFY(reconnected());
+}
+
+void TestFirmwareUpdate::thanksEndsTheWatch_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<bool>("stopped");
+
+    // avrdude ends right after its last words: it is not cut short.
+    QTest::newRow("ends just after") << QByteArray("#!/bin/sh\necho 'avrdude done.  Thank you.'\nsleep 0.2\n")
+                                     << false;
+    QTest::newRow("runs on") << QByteArray("#!/bin/sh\necho 'avrdude done.  Thank you.'\nexec sleep 300\n") << true;
+}
+
+void TestFirmwareUpdate::thanksEndsTheWatch()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(bool, stopped);
+
+    QVERIFY(fixture->installStandIn(script));
+    QVERIFY(fixture->connect());
+    pressProgram(fixture->writeFile(QStringLiteral("fw.hex"), ":00000001FF\n"));
+    holdWatch();
+    QProcess* shell = fixture->shell();
+    QVERIFY(shell->waitForReadyRead(kRunTimeoutMs));
+    QCOMPARE(shell->state(), QProcess::Running);
+
+    tick();
+
+    QVERIFY(watchEnded());
+    QCOMPARE(shell->state(), QProcess::NotRunning);
+    const QStringList lines = NonEmptyLines(output());
+    QCOMPARE(lines.first(), QStringLiteral("avrdude done.  Thank you."));
+    QCOMPARE(lines.size(), stopped ? 2 : 1);
     QVERIFY(reconnected());
 }
 
