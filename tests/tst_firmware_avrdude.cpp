@@ -52,6 +52,7 @@ class TestFirmwareAvrdude : public QObject {
 private slots:
     void intelHexOfTheTest();
     void programsTheBootLoaderAndReconnects();
+    void silentBootLoaderIsGivenUpOnTimeout();
 };
 
 void TestFirmwareAvrdude::intelHexOfTheTest()
@@ -122,6 +123,42 @@ void TestFirmwareAvrdude::programsTheBootLoaderAndReconnects()
     QVERIFY(window->ConnectButton()->isEnabled());
     QCOMPARE(nqfw::InputDriverName(*window->SerialConnection1()), fixture.port.slavePath());
     QCOMPARE(fixture.shell()->state(), QProcess::NotRunning);
+    QVERIFY(fixture.link.recorder.messages.isEmpty());
+}
+
+void TestFirmwareAvrdude::silentBootLoaderIsGivenUpOnTimeout()
+{
+    const QString avrdude = QStandardPaths::findExecutable(QStringLiteral("avrdude"));
+    if (avrdude.isEmpty())
+        QSKIP("avrdude is not installed (apt-get install avrdude)");
+
+    FirmwareWindowFixture fixture;
+    QVERIFY(fixture.dir.isValid());
+    QVERIFY2(fixture.port.isOpen(), qPrintable(fixture.port.errorString()));
+    WindowMain* window = fixture.window;
+    fixture.port.setAnswering(false);
+    const QString hex = fixture.writeFile(QStringLiteral("fw.hex"), IntelHex(QByteArray(300, '\x5A')));
+    QVERIFY(fixture.linkProgrammer(avrdude));
+    QVERIFY(fixture.connect());
+    fixture.showFirmwareTab();
+    window->TextField_FW_Path()->setText(QDir::toNativeSeparators(hex));
+    window->PushButton_FW_Program()->setEnabled(true);
+
+    // avrdude reports its first timeout after some 5 s and would go on
+    // retrying on the port: the watch ends there and stops it.
+    window->PushButton_FW_Program()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->Timer_shell()->Enabled(), kRunTimeoutMs);
+
+    const QString output = window->OutputField()->toPlainText();
+    QVERIFY2(output.contains(QStringLiteral("timeout")), qPrintable(output));
+    QVERIFY2(output.trimmed().endsWith(QStringLiteral("avrdude was still running and has been stopped.")),
+             qPrintable(output));
+    QCOMPARE(fixture.shell()->state(), QProcess::NotRunning);
+    QVERIFY(fixture.port.commands().contains(BootLoaderEmulator::kCmdSignOn));
+    QVERIFY(fixture.port.flash() == QByteArray(BootLoaderEmulator::kFlashBytes, '\xFF'));
+
+    QVERIFY(window->SerialConnection1()->isOpen());
+    QCOMPARE(window->ConnectButton()->text(), QStringLiteral("Disconnect"));
     QVERIFY(fixture.link.recorder.messages.isEmpty());
 }
 

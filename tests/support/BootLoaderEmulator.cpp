@@ -224,6 +224,8 @@ void BootLoaderEmulator::handleMessage(quint8 sequence, const QByteArray& body)
         std::lock_guard<std::mutex> lock(mutex_);
         commands_.append(command);
     }
+    if (!answering_)
+        return;
     QByteArray reply;
     reply.append(static_cast<char>(command));
     auto add = [&reply](int byte) { reply.append(static_cast<char>(byte & 0xFF)); };

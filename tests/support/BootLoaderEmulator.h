@@ -51,6 +51,10 @@ public:
     // Messages whose checksum did not match.
     int checksumErrors() const;
 
+    // A boot loader that does not answer (no application on the line to
+    // reset into it, wrong wiring): messages are read and counted only.
+    void setAnswering(bool answering) { answering_ = answering; }
+
     // Stops the thread and closes the master.
     void stop();
 
@@ -66,6 +70,7 @@ private:
     QString error_;
     std::thread thread_;
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> answering_{true};
 
     mutable std::mutex mutex_;  // guards the fields below
     QByteArray flash_;
