@@ -24,7 +24,7 @@ namespace {
 
 // A programmer that has printed its last words ends on its own at once; it
 // is given this long before it is stopped.
-constexpr int kEndGraceMs = 500;
+constexpr int kEndGraceMs = 1000;
 constexpr int kStopWaitMs = 2000;
 
 // Name of the property of the shell object that keeps the command line it

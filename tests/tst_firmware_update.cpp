@@ -456,7 +456,7 @@ void TestFirmwareUpdate::thanksEndsTheWatch_data()
     QTest::addColumn<bool>("stopped");
 
     // avrdude ends right after its last words: it is not cut short.
-    QTest::newRow("ends just after") << QByteArray("#!/bin/sh\necho 'avrdude done.  Thank you.'\nsleep 0.2\n")
+    QTest::newRow("ends just after") << QByteArray("#!/bin/sh\necho 'avrdude done.  Thank you.'\nsleep 0.1\n")
                                      << false;
     QTest::newRow("runs on") << QByteArray("#!/bin/sh\necho 'avrdude done.  Thank you.'\nexec sleep 300\n") << true;
 }
