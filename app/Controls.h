@@ -190,7 +190,6 @@ public:
     // the field: a drag that carries such a file is accepted, and its drop
     // raises DropObject with the dragged item instead of inserting text.
     void AcceptFileDrop(const QString& typeName);
-    QStringList AcceptedFileTypes() const { return acceptedFileTypes_; }
 
 signals:
     void Open(TextField* sender);
