@@ -193,6 +193,8 @@ void WindowMain::Timer_shell_Action(Timer* sender)
 
     sender->SetEnabled(false);
     timerShell_seconds = 0;
+    if (shell->error() == QProcess::FailedToStart && !shell->program().isEmpty())
+        InsertOwnLine(output, QStringLiteral("avrdude could not be started: %1").arg(shell->errorString()));
     if (running && !shell->waitForFinished(kEndGraceMs)) {
         // Left running, it would keep the port from the reconnect.
         StopProgrammer(shell);

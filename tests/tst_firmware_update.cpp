@@ -102,6 +102,7 @@ private slots:
     void pathReachesTheProgrammerAsOneArgument();
     void missingPieceStartsNoProcess_data();
     void missingPieceStartsNoProcess();
+    void programmerThatCannotStartIsReported();
     void outputViewIsKeptAtTheEnd();
 
     // The pause.
@@ -623,6 +624,26 @@ void TestFirmwareUpdate::missingPieceStartsNoProcess()
     QVERIFY(reconnected());
     QCOMPARE(NonEmptyLines(output()).size(), 1);
     QVERIFY(!QFileInfo::exists(mark));
+}
+
+void TestFirmwareUpdate::programmerThatCannotStartIsReported()
+{
+    QVERIFY(fixture->installStandIn("#!/bin/sh\necho ran\n", false));
+    QVERIFY(fixture->connect());
+    pressProgram(fixture->writeFile(QStringLiteral("fw.hex"), ":00000001FF\n"));
+    holdWatch();
+
+    // The failure comes with the event loop: tick until the watch sees it.
+    for (int i = 0; i < 100 && !watchEnded(); ++i) {
+        QTest::qWait(20);
+        tick();
+    }
+    QVERIFY(watchEnded());
+
+    const QStringList lines = NonEmptyLines(output());
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith(QStringLiteral("avrdude could not be started: ")), qPrintable(lines.first()));
+    QVERIFY(reconnected());
 }
 
 void TestFirmwareUpdate::outputViewIsKeptAtTheEnd()

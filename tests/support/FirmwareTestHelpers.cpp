@@ -25,7 +25,7 @@ FirmwareWindowFixture::~FirmwareWindowFixture()
     nqfw::SetExecutablePathForTesting(QString());
 }
 
-bool FirmwareWindowFixture::installStandIn(const QByteArray& script)
+bool FirmwareWindowFixture::installStandIn(const QByteArray& script, bool executable)
 {
     if (!QDir().mkpath(resourcesPath()))
         return false;
@@ -33,7 +33,7 @@ bool FirmwareWindowFixture::installStandIn(const QByteArray& script)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(script) != script.size())
         return false;
     file.close();
-    return file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | (executable ? QFile::ExeOwner : QFile::Permissions()));
 }
 
 bool FirmwareWindowFixture::linkProgrammer(const QString& target)

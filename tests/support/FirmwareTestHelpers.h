@@ -27,8 +27,8 @@ public:
     QString resourcesPath() const { return path(QStringLiteral("Resources")); }
 
     // Writes `script` as the programmer of the Resources folder (made if
-    // missing), executable. False on failure.
-    bool installStandIn(const QByteArray& script);
+    // missing), executable unless asked otherwise. False on failure.
+    bool installStandIn(const QByteArray& script, bool executable = true);
     // Makes the programmer of the Resources folder a link to `target`.
     bool linkProgrammer(const QString& target);
     // Writes `bytes` to `name` in the temporary folder; its path, or empty.
