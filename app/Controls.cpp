@@ -1,11 +1,17 @@
 #include "Controls.h"
 
+#include "FileType.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEnterEvent>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
+#include <QUrl>
 
 #include <cmath>
 #include <utility>
@@ -374,4 +380,51 @@ void ListBox::applyColumnWidths()
 TextField::TextField(QWidget* parent)
     : QLineEdit(parent)
 {
+}
+
+void TextField::AcceptFileDrop(const QString& typeName)
+{
+    if (!acceptedFileTypes_.contains(typeName))
+        acceptedFileTypes_.append(typeName);
+    setAcceptDrops(true);
+}
+
+bool TextField::carriesAcceptedFile(const QMimeData* item) const
+{
+    if (!item || acceptedFileTypes_.isEmpty() || !item->hasUrls())
+        return false;
+    for (const QUrl& url : item->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const FileType* type = FileTypeOf(url.toLocalFile());
+        if (type && acceptedFileTypes_.contains(type->name))
+            return true;
+    }
+    return false;
+}
+
+void TextField::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (carriesAcceptedFile(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        QLineEdit::dragEnterEvent(event);
+}
+
+void TextField::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (carriesAcceptedFile(event->mimeData()))
+        event->acceptProposedAction();
+    else
+        QLineEdit::dragMoveEvent(event);
+}
+
+void TextField::dropEvent(QDropEvent* event)
+{
+    if (!carriesAcceptedFile(event->mimeData())) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+    emit DropObject(this, event->mimeData(), static_cast<int>(event->dropAction()));
 }

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QMimeData>
 #include <QPersistentModelIndex>
 #include <QPixmap>
 #include <QSet>
@@ -185,6 +186,22 @@ class TextField : public QLineEdit {
 public:
     explicit TextField(QWidget* parent = nullptr);
 
+    // Lets files of the registered file type named `typeName` be dropped on
+    // the field: a drag that carries such a file is accepted, and its drop
+    // raises DropObject with the dragged item instead of inserting text.
+    void AcceptFileDrop(const QString& typeName);
+
 signals:
     void Open(TextField* sender);
+    void DropObject(TextField* sender, const QMimeData* item, int action);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    bool carriesAcceptedFile(const QMimeData* item) const;
+
+    QStringList acceptedFileTypes_;
 };

@@ -472,6 +472,9 @@ void WindowMain::CreateControls1()
     programReset->setVisible(false);
     QPushButton* program = newButton(firmware, "PushButton_FW_Program", QRect(337, 246, 80, 20), QStringLiteral("Program"));
     program->setEnabled(false);
+    connect(PushButton_FW_Selection(), &QPushButton::clicked, this,
+            [this] { PushButton_FW_Selection_Action(PushButton_FW_Selection()); });
+    connect(program, &QPushButton::clicked, this, [this, program] { PushButton_FW_Program_Action(program); });
     newHiddenLabel(firmware, "Label_FW", QRect(87, 214, 238, 20), QStringLiteral("Program and reset settings to default"));
     newHiddenLabel(firmware, "Label_FW1", QRect(87, 246, 238, 20), QStringLiteral("Program without changing settings"));
 
@@ -490,6 +493,8 @@ void WindowMain::CreateControls2()
     path->setMaxLength(300);
     path->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setColors(path, QPalette::Base, Qt::white, Qt::black);
+    connect(path, &TextField::Open, this, &WindowMain::TextField_FW_Path_Open);
+    connect(path, &TextField::DropObject, this, &WindowMain::TextField_FW_Path_DropObject);
 
     // Line settings (9600 bit/s, 8N1, no flow control) come with the kind.
     auto* connection = new _wrapper_SerialConnection1(this);
@@ -498,7 +503,8 @@ void WindowMain::CreateControls2()
     connect(connection, &SerialConnection::DataReceived, this, &WindowMain::SerialConnection1_DataReceived);
     connect(connection, &SerialConnection::Error, this, &WindowMain::SerialConnection1_Error);
 
-    newTimer<_wrapper_Timer_shell>(this, "Timer_shell", 100, Timer::RunModes::Off);
+    auto* shellWatch = newTimer<_wrapper_Timer_shell>(this, "Timer_shell", 100, Timer::RunModes::Off);
+    connect(shellWatch, &Timer::Action, this, &WindowMain::Timer_shell_Action);
 
     Label* rate = newLabel(content, "LabelUSBBaudRate", QRect(576, 77, 114, 20), QStringLiteral("Baud Rate"));
     setTextSize(rate, 8, false, true);

@@ -183,7 +183,7 @@ public:
     void PushButton_FW_Selection_Action(QPushButton* sender);
     void PushButton_FW_Program_Action(QPushButton* sender);
     void TextField_FW_Path_Open(TextField* sender);
-    void TextField_FW_Path_DropObject(TextField* sender, const QString& path, int action);
+    void TextField_FW_Path_DropObject(TextField* sender, const QMimeData* item, int action);
     void Timer_shell_Action(Timer* sender);
     void Wait(int64_t milliseconds);
 

@@ -1,0 +1,166 @@
+// End to end: the window programs a firmware image with the real avrdude into
+// an emulated ATmega2560 boot loader on a pseudo-terminal, where the converter
+// would be, and reconnects to that port afterwards.
+#include "support/FirmwareTestHelpers.h"
+
+#include "app/WindowMain.h"
+#include "maintenance/FirmwareUpdate.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int kRunTimeoutMs = 60000;
+constexpr int kImageBytes = 6 * 1024 + 100;  // a last page only partly filled
+
+// Intel HEX of `bytes` from address 0: 16-byte data records, then the end.
+QByteArray IntelHex(const QByteArray& bytes)
+{
+    QByteArray text;
+    for (int offset = 0; offset < bytes.size(); offset += 16) {
+        const QByteArray data = bytes.mid(offset, 16);
+        QByteArray record;
+        record.append(static_cast<char>(data.size()));
+        record.append(static_cast<char>((offset >> 8) & 0xFF));
+        record.append(static_cast<char>(offset & 0xFF));
+        record.append('\0');
+        record.append(data);
+        quint8 sum = 0;
+        for (char byte : record)
+            sum = static_cast<quint8>(sum + static_cast<quint8>(byte));
+        record.append(static_cast<char>(static_cast<quint8>(-sum)));
+        text += ':' + record.toHex().toUpper() + "\r\n";
+    }
+    return text + ":00000001FF\r\n";
+}
+
+}  // namespace
+
+class TestFirmwareAvrdude : public QObject {
+    Q_OBJECT
+private slots:
+    void intelHexOfTheTest();
+    void programsTheBootLoaderAndReconnects();
+    void silentBootLoaderIsGivenUpOnTimeout();
+};
+
+void TestFirmwareAvrdude::intelHexOfTheTest()
+{
+    // The writer above, against a record worked out by hand.
+    QCOMPARE(IntelHex(QByteArray::fromHex("0102030405")),
+             QByteArray(":050000000102030405EC\r\n:00000001FF\r\n"));
+}
+
+void TestFirmwareAvrdude::programsTheBootLoaderAndReconnects()
+{
+    const QString avrdude = QStandardPaths::findExecutable(QStringLiteral("avrdude"));
+    if (avrdude.isEmpty())
+        QSKIP("avrdude is not installed (apt-get install avrdude)");
+
+    FirmwareWindowFixture fixture;
+    QVERIFY(fixture.dir.isValid());
+    QVERIFY2(fixture.port.isOpen(), qPrintable(fixture.port.errorString()));
+    WindowMain* window = fixture.window;
+
+    // Flash that holds an older image: without an erase (-D) what lies past
+    // the new image stays as it was.
+    QRandomGenerator random(0x5EED);
+    QByteArray old(BootLoaderEmulator::kFlashBytes, '\0');
+    random.fillRange(reinterpret_cast<quint32*>(old.data()), old.size() / 4);
+    fixture.port.setFlash(old);
+    QByteArray image(kImageBytes, '\0');
+    for (char& byte : image)
+        byte = static_cast<char>(random.bounded(256));
+    const QString hex = fixture.writeFile(QStringLiteral("new firmware/fw 2.hex"), IntelHex(image));
+    QVERIFY(!hex.isEmpty());
+    QVERIFY(fixture.linkProgrammer(avrdude));
+
+    QVERIFY(fixture.connect());
+    fixture.showFirmwareTab();
+
+    // Choose the file in the dialog.
+    QTimer::singleShot(0, [hex] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            dialog->setDirectory(QFileInfo(hex).absolutePath());
+            dialog->selectFile(QFileInfo(hex).fileName());
+            static_cast<QDialog*>(dialog)->accept();
+        }
+    });
+    window->PushButton_FW_Selection()->click();
+    QCOMPARE(window->TextField_FW_Path()->text(), QDir::toNativeSeparators(hex));
+    QVERIFY(window->PushButton_FW_Program()->isEnabled());
+
+    window->PushButton_FW_Program()->click();
+    QVERIFY(!window->SerialConnection1()->isOpen());
+    QTRY_VERIFY_WITH_TIMEOUT(!window->Timer_shell()->Enabled(), kRunTimeoutMs);
+
+    const QString output = window->OutputField()->toPlainText();
+    QVERIFY2(output.trimmed().endsWith(QStringLiteral("Thank you.")), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("device signature = 0x1e9801")), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("%1 bytes of flash written").arg(kImageBytes)), qPrintable(output));
+
+    const QByteArray flash = fixture.port.flash();
+    QVERIFY(flash.left(kImageBytes) == image);
+    QVERIFY(flash.mid(kImageBytes) == old.mid(kImageBytes));
+    QVERIFY(!fixture.port.commands().contains(BootLoaderEmulator::kCmdChipErase));
+    QCOMPARE(fixture.port.checksumErrors(), 0);
+    QCOMPARE(fixture.port.signOnBaudRate(), 57600);
+
+    // The window is back on the converter's port.
+    QVERIFY(window->SerialConnection1()->isOpen());
+    QCOMPARE(window->ConnectButton()->text(), QStringLiteral("Disconnect"));
+    QVERIFY(window->ConnectButton()->isEnabled());
+    QCOMPARE(nqfw::InputDriverName(*window->SerialConnection1()), fixture.port.slavePath());
+    QCOMPARE(fixture.shell()->state(), QProcess::NotRunning);
+    QVERIFY(fixture.link.recorder.messages.isEmpty());
+}
+
+void TestFirmwareAvrdude::silentBootLoaderIsGivenUpOnTimeout()
+{
+    const QString avrdude = QStandardPaths::findExecutable(QStringLiteral("avrdude"));
+    if (avrdude.isEmpty())
+        QSKIP("avrdude is not installed (apt-get install avrdude)");
+
+    FirmwareWindowFixture fixture;
+    QVERIFY(fixture.dir.isValid());
+    QVERIFY2(fixture.port.isOpen(), qPrintable(fixture.port.errorString()));
+    WindowMain* window = fixture.window;
+    fixture.port.setAnswering(false);
+    const QString hex = fixture.writeFile(QStringLiteral("fw.hex"), IntelHex(QByteArray(300, '\x5A')));
+    QVERIFY(fixture.linkProgrammer(avrdude));
+    QVERIFY(fixture.connect());
+    fixture.showFirmwareTab();
+    window->TextField_FW_Path()->setText(QDir::toNativeSeparators(hex));
+    window->PushButton_FW_Program()->setEnabled(true);
+
+    // avrdude reports its first timeout after some 5 s and would go on
+    // retrying on the port: the watch ends there and stops it.
+    window->PushButton_FW_Program()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->Timer_shell()->Enabled(), kRunTimeoutMs);
+
+    const QString output = window->OutputField()->toPlainText();
+    QVERIFY2(output.contains(QStringLiteral("timeout")), qPrintable(output));
+    QVERIFY2(output.trimmed().endsWith(QStringLiteral("avrdude was still running and has been stopped.")),
+             qPrintable(output));
+    QCOMPARE(fixture.shell()->state(), QProcess::NotRunning);
+    QVERIFY(fixture.port.commands().contains(BootLoaderEmulator::kCmdSignOn));
+    QVERIFY(fixture.port.flash() == QByteArray(BootLoaderEmulator::kFlashBytes, '\xFF'));
+
+    QVERIFY(window->SerialConnection1()->isOpen());
+    QCOMPARE(window->ConnectButton()->text(), QStringLiteral("Disconnect"));
+    QVERIFY(fixture.link.recorder.messages.isEmpty());
+}
+
+QTEST_MAIN(TestFirmwareAvrdude)
+#include "tst_firmware_avrdude.moc"

@@ -1,0 +1,716 @@
+// The firmware update: the programmer's command line and argument list, the
+// end rule of the output watch, the port name it is given, choosing the image
+// in the dialog or by a drop, and runs of small stand-in programmers placed
+// as avrdude in a temporary Resources folder (timeout, silence, last output,
+// a path that must not be interpreted, missing pieces, a closed port).
+#include "support/FirmwareTestHelpers.h"
+
+#include "app/WindowMain.h"
+#include "link/ProgramClock.h"
+#include "maintenance/FirmwareUpdate.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSerialPort>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QUrl>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+
+#include <sys/types.h>
+
+Q_DECLARE_METATYPE(nqfw::WatchEnd)
+
+namespace {
+
+constexpr int kRunTimeoutMs = 20000;
+
+const QByteArray kSleeper = "#!/bin/sh\nexec sleep 300\n";
+
+// Counts the paint events that reach a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+    int paints = 0;
+};
+
+// True while a process of that id exists (a stopped and reaped one does not).
+bool ProcessAlive(qint64 pid)
+{
+    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0;
+}
+
+QStringList NonEmptyLines(const QString& text)
+{
+    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+}  // namespace
+
+class TestFirmwareUpdate : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    // Plain logic.
+    void commandLineAndArgumentList_data();
+    void commandLineAndArgumentList();
+    void watchEndRule_data();
+    void watchEndRule();
+    void watchLimitIsThe601stPeriod();
+    void inputDriverNameIsTheSystemLocation_data();
+    void inputDriverNameIsTheSystemLocation();
+
+    // Choosing the image.
+    void droppedFile_data();
+    void droppedFile();
+    void dialogChoiceAndCancel_data();
+    void dialogChoiceAndCancel();
+
+    // Runs with stand-in programmers.
+    void programReleasesThePortAndReconnects_data();
+    void programReleasesThePortAndReconnects();
+    void timeoutEndsTheWatchAndStopsTheProgrammer();
+    void thanksEndsTheWatch_data();
+    void thanksEndsTheWatch();
+    void silenceIsGivenUpAtThe601stTick_data();
+    void silenceIsGivenUpAtThe601stTick();
+    void outputOfTheEndingTickIsShown();
+    void pathReachesTheProgrammerAsOneArgument();
+    void missingPieceStartsNoProcess_data();
+    void missingPieceStartsNoProcess();
+    void programmerThatCannotStartIsReported();
+    void outputViewIsKeptAtTheEnd();
+
+    // The pause.
+    void waitPaintsAndDispatchesNothing_data();
+    void waitPaintsAndDispatchesNothing();
+
+private:
+    // Sets the path field, shows the Firmware tab and presses "Program".
+    void pressProgram(const QString& firmware);
+    // Stops the watch's own ticks, so the test drives them one by one.
+    void holdWatch() { window->Timer_shell()->stop(); }
+    void tick() { window->Timer_shell_Action(window->Timer_shell()); }
+    bool watching() const { return window->Timer_shell()->Enabled(); }
+    bool watchEnded() const
+    {
+        return !window->Timer_shell()->Enabled() && window->Timer_shell()->RunMode() == Timer::RunModes::Multiple;
+    }
+    bool reconnected() const
+    {
+        return window->SerialConnection1()->isOpen() && window->ConnectButton()->isEnabled()
+            && window->ConnectButton()->text() == QStringLiteral("Disconnect");
+    }
+    QString output() const { return window->OutputField()->toPlainText(); }
+
+    std::unique_ptr<FirmwareWindowFixture> fixture;
+    WindowMain* window = nullptr;
+};
+
+void TestFirmwareUpdate::init()
+{
+    fixture = std::make_unique<FirmwareWindowFixture>();
+    window = fixture->window;
+    QVERIFY2(fixture->dir.isValid(), "temporary folder");
+    QVERIFY2(fixture->port.isOpen(), qPrintable(fixture->port.errorString()));
+}
+
+void TestFirmwareUpdate::cleanup()
+{
+    fixture.reset();
+}
+
+void TestFirmwareUpdate::pressProgram(const QString& firmware)
+{
+    fixture->showFirmwareTab();
+    window->TextField_FW_Path()->setText(QDir::toNativeSeparators(firmware));
+    window->PushButton_FW_Program()->setEnabled(true);
+    window->PushButton_FW_Program()->click();
+}
+
+// --- Plain logic -------------------------------------------------------------
+
+void TestFirmwareUpdate::commandLineAndArgumentList_data()
+{
+    QTest::addColumn<QString>("programmer");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("firmware");
+    QTest::addColumn<QString>("commandLine");
+
+    QTest::newRow("plain") << "/opt/tool/Resources/avrdude" << "/dev/ttyUSB0" << "/home/u/fw.hex"
+                           << "\"/opt/tool/Resources/avrdude\" -patmega2560 -cwiring -P /dev/ttyUSB0 "
+                              "-b57600 -D -V -Uflash:w:\"/home/u/fw.hex\":i";
+    QTest::newRow("blanks") << "/opt/my tool/Resources/avrdude" << "/dev/pts/3" << "/home/u/new fw/v 2.hex"
+                            << "\"/opt/my tool/Resources/avrdude\" -patmega2560 -cwiring -P /dev/pts/3 "
+                               "-b57600 -D -V -Uflash:w:\"/home/u/new fw/v 2.hex\":i";
+    QTest::newRow("no port") << "/r/avrdude" << "" << "/f.hex"
+                             << "\"/r/avrdude\" -patmega2560 -cwiring -P  -b57600 -D -V -Uflash:w:\"/f.hex\":i";
+}
+
+void TestFirmwareUpdate::commandLineAndArgumentList()
+{
+    QFETCH(QString, programmer);
+    QFETCH(QString, port);
+    QFETCH(QString, firmware);
+    QFETCH(QString, commandLine);
+
+    const QString text = nqfw::ProgrammerCommandLine(programmer, port, firmware);
+    QCOMPARE(text, QDir::toNativeSeparators(commandLine));
+
+    // The list says what the text says: split as a command interpreter
+    // splits it (quotes group, blanks separate), the text gives the list.
+    const QStringList list = nqfw::ProgrammerCommand(programmer, port, firmware);
+    QCOMPARE(list.size(), 9);
+    QStringList split = QProcess::splitCommand(text);
+    if (port.isEmpty())
+        split.insert(4, QString());  // an empty piece leaves no word in the text
+    QCOMPARE(list, split);
+}
+
+void TestFirmwareUpdate::watchEndRule_data()
+{
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<nqfw::WatchEnd>("expected");
+
+    using E = nqfw::WatchEnd;
+    QTest::newRow("running, nothing") << true << "Reading | ####" << 0.0 << E::None;
+    QTest::newRow("ended") << false << "" << 0.0 << E::ProcessEnded;
+    QTest::newRow("ended wins over the texts") << false << "timeout Thank you." << 99.0 << E::ProcessEnded;
+    QTest::newRow("timeout anywhere") << true << "x stk500v2_ReceiveMessage(): timeout\nmore" << 0.0 << E::Timeout;
+    QTest::newRow("timeout inside a word") << true << "readtimeouts" << 0.0 << E::Timeout;
+    QTest::newRow("timeout before thanks") << true << "Thank you. timeout" << 0.0 << E::Timeout;
+    QTest::newRow("thanks") << true << "avrdude done.  Thank you.\n" << 0.0 << E::ThankYou;
+    QTest::newRow("thanks wins over the limit") << true << "Thank you." << 61.0 << E::ThankYou;
+    QTest::newRow("thanks without its dot") << true << "Thank you" << 0.0 << E::None;
+    QTest::newRow("letter case counts") << true << "Timeout THANK YOU." << 0.0 << E::None;
+    QTest::newRow("60 s is not over the limit") << true << "" << 60.0 << E::None;
+    QTest::newRow("over 60 s") << true << "" << 60.05 << E::TimeLimit;
+}
+
+void TestFirmwareUpdate::watchEndRule()
+{
+    QFETCH(bool, running);
+    QFETCH(QString, output);
+    QFETCH(double, seconds);
+    QFETCH(nqfw::WatchEnd, expected);
+    QCOMPARE(nqfw::ShellWatchEnd(running, output, seconds), expected);
+}
+
+void TestFirmwareUpdate::watchLimitIsThe601stPeriod()
+{
+    // 600 additions of 0.1 come out just above 60: the tick after them ends
+    // the watch, 599 do not.
+    double seconds = 0;
+    for (int i = 0; i < 599; ++i)
+        seconds += nqfw::kWatchPeriodMs * 0.001;
+    QCOMPARE(nqfw::ShellWatchEnd(true, QString(), seconds), nqfw::WatchEnd::None);
+    seconds += nqfw::kWatchPeriodMs * 0.001;
+    QCOMPARE(nqfw::ShellWatchEnd(true, QString(), seconds), nqfw::WatchEnd::TimeLimit);
+}
+
+void TestFirmwareUpdate::inputDriverNameIsTheSystemLocation_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("expected");
+#ifdef Q_OS_WIN
+    QTest::newRow("COM3") << "COM3" << "\\\\.\\COM3";
+    QTest::newRow("COM12 by location") << "\\\\.\\COM12" << "\\\\.\\COM12";
+#else
+    QTest::newRow("USB adapter") << "/dev/ttyUSB0" << "/dev/ttyUSB0";
+    QTest::newRow("by name") << "ttyUSB1" << "/dev/ttyUSB1";
+    QTest::newRow("pty") << "/dev/pts/7" << "/dev/pts/7";
+    QTest::newRow("outside /dev") << "/tmp/port" << "/tmp/port";
+#endif
+    QTest::newRow("none") << "" << "";
+}
+
+void TestFirmwareUpdate::inputDriverNameIsTheSystemLocation()
+{
+    QFETCH(QString, location);
+    QFETCH(QString, expected);
+    QSerialPort port;
+    port.setPortName(location);
+    QCOMPARE(nqfw::InputDriverName(port), expected);
+}
+
+// --- Choosing the image ------------------------------------------------------
+
+void TestFirmwareUpdate::droppedFile_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("acceptedDrag");
+    QTest::addColumn<int>("taken");  // index of the file taken, -1: none
+
+    QTest::newRow(".hex") << QStringList{"fw.hex"} << true << 0;
+    QTest::newRow(".HEX") << QStringList{"FW.HEX"} << true << 0;
+    QTest::newRow(".txt") << QStringList{"notes.txt"} << false << -1;
+    QTest::newRow("hex in the name only") << QStringList{"fw.hex.txt"} << false << -1;
+    QTest::newRow("hex first of two") << QStringList{"a.hex", "b.txt"} << true << 0;
+    QTest::newRow("txt first of two") << QStringList{"b.txt", "a.hex"} << true << -1;
+}
+
+void TestFirmwareUpdate::droppedFile()
+{
+    QFETCH(QStringList, files);
+    QFETCH(bool, acceptedDrag);
+    QFETCH(int, taken);
+
+    fixture->showFirmwareTab();
+    TextField* field = window->TextField_FW_Path();
+    QVERIFY(field->alignment() & Qt::AlignRight);
+    QList<QUrl> urls;
+    for (const QString& name : files)
+        urls.append(QUrl::fromLocalFile(fixture->writeFile(name, "x")));
+    QMimeData item;
+    item.setUrls(urls);
+
+    // The drop as the platform delivers it to the field.
+    const QPoint at = field->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &item, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &enter);
+    QCOMPARE(enter.isAccepted(), acceptedDrag);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &item, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &drop);
+
+    if (taken < 0) {
+        QCOMPARE(field->text(), QString());
+        QVERIFY(!window->PushButton_FW_Program()->isEnabled());
+        QVERIFY(!window->PushButton_FW_Program_reset()->isEnabled());
+    } else {
+        QCOMPARE(field->text(), QDir::toNativeSeparators(urls.at(taken).toLocalFile()));
+        QVERIFY(window->PushButton_FW_Program()->isEnabled());
+        QVERIFY(window->PushButton_FW_Program_reset()->isEnabled());
+        QVERIFY(!window->PushButton_FW_Program_reset()->isVisible());
+    }
+}
+
+void TestFirmwareUpdate::dialogChoiceAndCancel_data()
+{
+    QTest::addColumn<bool>("chooseFirst");
+    QTest::newRow("cancel at start") << false;
+    QTest::newRow("choose, then cancel") << true;
+}
+
+void TestFirmwareUpdate::dialogChoiceAndCancel()
+{
+    QFETCH(bool, chooseFirst);
+
+    fixture->showFirmwareTab();
+    const QString image = fixture->writeFile(QStringLiteral("images/fw 1.hex"), ":00000001FF\n");
+    QVERIFY(!image.isEmpty());
+
+    // Answers the next modal file dialog, after checking its set-up.
+    QString seen;
+    auto answer = [&seen](const QString& choice) {
+        QTimer::singleShot(0, [&seen, choice] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                seen = QStringLiteral("no modal file dialog");
+                return;
+            }
+            QStringList wrong;
+            if (dialog->windowTitle() != QStringLiteral("Title bar text"))
+                wrong << "title " + dialog->windowTitle();
+            if (dialog->parentWidget() || dialog->windowModality() != Qt::ApplicationModal)
+                wrong << QStringLiteral("not an application-modal dialog of its own");
+            if (!dialog->testOption(QFileDialog::DontUseNativeDialog))
+                wrong << QStringLiteral("native dialog");
+            if (dialog->labelText(QFileDialog::Accept) != QStringLiteral("Select File"))
+                wrong << "accept " + dialog->labelText(QFileDialog::Accept);
+            if (dialog->labelText(QFileDialog::Reject) != QStringLiteral("Cancel Button"))
+                wrong << "reject " + dialog->labelText(QFileDialog::Reject);
+            if (dialog->labelText(QFileDialog::FileName) != QStringLiteral("Select Firmware File"))
+                wrong << "prompt " + dialog->labelText(QFileDialog::FileName);
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name || name->text() != QStringLiteral("Suggested Filename"))
+                wrong << "suggested " + (name ? name->text() : QStringLiteral("(no field)"));
+            if (dialog->pos() != QPoint(50, 50))
+                wrong << QStringLiteral("placed at %1, %2").arg(dialog->pos().x()).arg(dialog->pos().y());
+            if (!dialog->nameFilters().join(QLatin1Char(';')).contains(QStringLiteral("*.hex")))
+                wrong << "filter " + dialog->nameFilters().join(QLatin1Char(';'));
+            const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            if (QDir(dialog->directory()).absolutePath() != QDir(documents).absolutePath()
+                && QDir(documents).exists())
+                wrong << "folder " + dialog->directory().absolutePath();
+            seen = wrong.join(QStringLiteral("; "));
+            if (choice.isEmpty()) {
+                dialog->reject();
+            } else {
+                dialog->setDirectory(QFileInfo(choice).absolutePath());
+                dialog->selectFile(QFileInfo(choice).fileName());
+                static_cast<QDialog*>(dialog)->accept();
+            }
+        });
+    };
+
+    QPushButton* selection = window->PushButton_FW_Selection();
+    if (chooseFirst) {
+        answer(image);
+        selection->click();
+        QCOMPARE(seen, QString());
+        QCOMPARE(window->TextField_FW_Path()->text(), QDir::toNativeSeparators(image));
+        QVERIFY(window->PushButton_FW_Program()->isEnabled());
+    }
+
+    answer(QString());
+    selection->click();
+    QCOMPARE(seen, QString());
+    QCOMPARE(window->TextField_FW_Path()->text(), QString());
+    // A cancel leaves "Program" as it was.
+    QCOMPARE(window->PushButton_FW_Program()->isEnabled(), chooseFirst);
+}
+
+// --- Runs with stand-in programmers ------------------------------------------
+
+void TestFirmwareUpdate::programReleasesThePortAndReconnects_data()
+{
+    QTest::addColumn<bool>("connectedBefore");
+    QTest::newRow("port open") << true;
+    QTest::newRow("port closed, tabs still enabled") << false;
+}
+
+void TestFirmwareUpdate::programReleasesThePortAndReconnects()
+{
+    QFETCH(bool, connectedBefore);
+
+    QVERIFY(fixture->installStandIn("#!/bin/sh\necho 'avrdude done.  Thank you.'\n"));
+    QVERIFY(fixture->connect());
+    if (!connectedBefore) {
+        window->ConnectButton_Action(window->ConnectButton());  // disconnect
+        QVERIFY(!window->SerialConnection1()->isOpen());
+    }
+    window->OutputField()->setPlainText(QStringLiteral("output of an earlier run"));
+
+    pressProgram(fixture->writeFile(QStringLiteral("fw.hex"), ":00000001FF\n"));
+
+    // During the run: the port is free and stays free, nothing can be pressed.
+    QVERIFY(!window->SerialConnection1()->isOpen());
+    QCOMPARE(window->ConnectButton()->text(), QStringLiteral("Connect"));
+    QVERIFY(!window->ConnectButton()->isEnabled());
+    QVERIFY(!window->TabPanel1()->isEnabled());
+    QVERIFY(watching() && window->Timer_shell()->isActive());
+    QCOMPARE(window->Timer_shell()->Period(), 100);
+    QVERIFY(!output().contains(QStringLiteral("earlier run")));
+    QVERIFY(fixture->shell());
+
+    // The stand-in ends on its own; the watch's own ticks see it through.
+    QTRY_VERIFY_WITH_TIMEOUT(watchEnded(), kRunTimeoutMs);
+    QVERIFY(reconnected());
+    QCOMPARE(window->SerialConnection1()->baudRate(), 57600);
+    QCOMPARE(NonEmptyLines(output()), QStringList{QStringLiteral("avrdude done.  Thank you.")});
+    QCOMPARE(window->timerShell_seconds, 0.0);
+    QVERIFY(fixture->link.recorder.messages.isEmpty());
+}
+
+void TestFirmwareUpdate::timeoutEndsTheWatchAndStopsTheProgrammer()
+{
+    QVERIFY(fixture->installStandIn("#!/bin/sh\necho 'avrdude: stk500v2_ReceiveMessage(): timeout'\nexec sleep 300\n"));
+    QVERIFY(fixture->connect());
+    pressProgram(fixture->writeFile(QStringLiteral("fw.hex"), ":00000001FF\n"));
+    holdWatch();
+    QProcess* shell = fixture->shell();
+    QVERIFY(shell->waitForStarted(kRunTimeoutMs));
+    const qint64 pid = shell->processId();
+    QVERIFY(shell->waitForReadyRead(kRunTimeoutMs));
+
+    tick();
+
+    QVERIFY(watchEnded());
+    QCOMPARE(shell->state(), QProcess::NotRunning);
+    QVERIFY(!ProcessAlive(pid));
+    const QStringList lines = NonEmptyLines(output());
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0), QStringLiteral("avrdude: stk500v2_ReceiveMessage(): timeout"));
+    QVERIFY2(lines.at(1).contains(QStringLiteral("stopped")), qPrintable(lines.at(1)));
+    QVERIFY(reconnected());
+}
+
+void TestFirmwareUpdate::thanksEndsTheWatch_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<bool>("stopped");
+
+    // avrdude ends right after its last words: it is not cut short.
+    QTest::newRow("ends just after") << QByteArray("#!/bin/sh\necho 'avrdude done.  Thank you.'\nsleep 0.1\n")
+                                     << false;
+    QTest::newRow("runs on") << QByteArray("#!/bin/sh\necho 'avrdude done.  Thank you.'\nexec sleep 300\n") << true;
+}
+
+void TestFirmwareUpdate::thanksEndsTheWatch()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(bool, stopped);
+
+    QVERIFY(fixture->installStandIn(script));
+    QVERIFY(fixture->connect());
+    pressProgram(fixture->writeFile(QStringLiteral("fw.hex"), ":00000001FF\n"));
+    holdWatch();
+    QProcess* shell = fixture->shell();
+    QVERIFY(shell->waitForReadyRead(kRunTimeoutMs));
+    QCOMPARE(shell->state(), QProcess::Running);
+
+    tick();
+
+    QVERIFY(watchEnded());
+    QCOMPARE(shell->state(), QProcess::NotRunning);
+    const QStringList lines = NonEmptyLines(output());
+    QCOMPARE(lines.first(), QStringLiteral("avrdude done.  Thank you."));
+    QCOMPARE(lines.size(), stopped ? 2 : 1);
+    QVERIFY(reconnected());
+}
+
+void TestFirmwareUpdate::silenceIsGivenUpAtThe601stTick_data()
+{
+    QTest::addColumn<int>("printsAfter");  // ticks before the one output, 0: none
+
+    QTest::newRow("silent from the start") << 0;
+    // Output restarts the count: 601 silent ticks after it.
+    QTest::newRow("silent after some output") << 300;
+}
+
+void TestFirmwareUpdate::silenceIsGivenUpAtThe601stTick()
+{
+    QFETCH(int, printsAfter);
+
+    // The stand-in prints once when the test lets it, then runs on silently.
+    const QByteArray go = fixture->path(QStringLiteral("go")).toUtf8();
+    QVERIFY(fixture->installStandIn(printsAfter == 0
+                                        ? kSleeper
+                                        : "#!/bin/sh\nwhile [ ! -e '" + go + "' ]; do sleep 0.05; done\n"
+                                          "echo 'Writing | ####'\nexec sleep 300\n"));
+    QVERIFY(fixture->connect());
+    pressProgram(fixture->writeFile(QStringLiteral("fw.hex"), ":00000001FF\n"));
+    holdWatch();
+    QProcess* shell = fixture->shell();
+    QVERIFY(shell->waitForStarted(kRunTimeoutMs));
+    const qint64 pid = shell->processId();
+
+    if (printsAfter > 0) {
+        for (int i = 0; i < printsAfter; ++i)
+            tick();
+        QCOMPARE(output(), QString());
+        QVERIFY(!fixture->writeFile(QStringLiteral("go"), "").isEmpty());
+        QVERIFY(shell->waitForReadyRead(kRunTimeoutMs));
+        tick();
+        QVERIFY(output().contains(QStringLiteral("Writing")));
+    }
+    for (int i = 1; i <= 600; ++i) {
+        tick();
+        if (!watching())
+            QFAIL(qPrintable(QStringLiteral("the watch ended at silent tick %1").arg(i)));
+    }
+    QVERIFY(ProcessAlive(pid));
+
+    tick();  // the 601st
+
+    QVERIFY(watchEnded());
+    QVERIFY(!ProcessAlive(pid));
+    QVERIFY(NonEmptyLines(output()).constLast().contains(QStringLiteral("stopped")));
+    QCOMPARE(window->timerShell_seconds, 0.0);
+    QVERIFY(reconnected());
+}
+
+void TestFirmwareUpdate::outputOfTheEndingTickIsShown()
+{
+    QVERIFY(fixture->installStandIn("#!/bin/sh\necho 'first words'\nsleep 0.2\necho 'last words'\n"));
+    QVERIFY(fixture->connect());
+    pressProgram(fixture->writeFile(QStringLiteral("fw.hex"), ":00000001FF\n"));
+    holdWatch();
+    QProcess* shell = fixture->shell();
+    QVERIFY(shell->waitForFinished(kRunTimeoutMs));
+    QCOMPARE(output(), QString());
+
+    tick();  // reads all output, then finds the process ended
+
+    QVERIFY(watchEnded());
+    QCOMPARE(NonEmptyLines(output()), (QStringList{QStringLiteral("first words"), QStringLiteral("last words")}));
+    QVERIFY(reconnected());
+}
+
+void TestFirmwareUpdate::pathReachesTheProgrammerAsOneArgument()
+{
+    // The stand-in prints each argument it gets in brackets, one a line.
+    QVERIFY(fixture->installStandIn("#!/bin/sh\nprintf '[%s]\\n' \"$@\"\n"));
+    const QString image = fixture->writeFile(QStringLiteral("fw folder/fw \"v2\" $HOME; `id` 'q'.hex"), ":00000001FF\n");
+    QVERIFY(!image.isEmpty());
+    QVERIFY(fixture->connect());
+
+    pressProgram(image);
+    QTRY_VERIFY_WITH_TIMEOUT(watchEnded(), kRunTimeoutMs);
+
+    const QString programmer = QDir(fixture->resourcesPath()).filePath(nqfw::ProgrammerFileName());
+    const QString port = fixture->port.slavePath();
+    QStringList expected;
+    for (const QString& argument : nqfw::ProgrammerCommand(programmer, port, image).mid(1))
+        expected.append(QLatin1Char('[') + argument + QLatin1Char(']'));
+    QCOMPARE(NonEmptyLines(output()), expected);
+    QVERIFY(expected.contains(QStringLiteral("[-Uflash:w:") + QDir::toNativeSeparators(image) + QStringLiteral(":i]")));
+    QVERIFY(expected.contains(QLatin1Char('[') + port + QLatin1Char(']')));
+    // The run kept its command line as the one text it stands for.
+    QCOMPARE(fixture->shell()->property("commandLine").toString(),
+             QLatin1Char('"') + QDir::toNativeSeparators(programmer) + QStringLiteral("\" -patmega2560 -cwiring -P ")
+                 + port + QStringLiteral(" -b57600 -D -V -Uflash:w:\"") + QDir::toNativeSeparators(image)
+                 + QStringLiteral("\":i"));
+    QVERIFY(reconnected());
+}
+
+void TestFirmwareUpdate::missingPieceStartsNoProcess_data()
+{
+    QTest::addColumn<bool>("resources");
+    QTest::addColumn<bool>("programmer");
+    QTest::addColumn<bool>("path");
+    QTest::addColumn<QString>("says");
+
+    QTest::newRow("no Resources folder") << false << false << true << "No Resources folder";
+    QTest::newRow("no avrdude in it") << true << false << true << "is missing";
+    QTest::newRow("empty path") << true << true << false << "No firmware file";
+}
+
+void TestFirmwareUpdate::missingPieceStartsNoProcess()
+{
+    QFETCH(bool, resources);
+    QFETCH(bool, programmer);
+    QFETCH(bool, path);
+    QFETCH(QString, says);
+
+    // A stand-in that leaves a mark when it runs.
+    const QString mark = fixture->path(QStringLiteral("ran"));
+    if (programmer)
+        QVERIFY(fixture->installStandIn("#!/bin/sh\ntouch '" + mark.toUtf8() + "'\n"));
+    else if (resources)
+        QVERIFY(QDir().mkpath(fixture->resourcesPath()));
+    QVERIFY(fixture->connect());
+
+    pressProgram(path ? fixture->writeFile(QStringLiteral("fw.hex"), ":00000001FF\n") : QString());
+    holdWatch();
+
+    QProcess* shell = fixture->shell();
+    QVERIFY(shell);
+    QCOMPARE(shell->state(), QProcess::NotRunning);
+    const QStringList lines = NonEmptyLines(output());
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().contains(says), qPrintable(lines.first()));
+    QVERIFY(!window->SerialConnection1()->isOpen());
+
+    tick();  // the next tick ends the watch and reconnects
+
+    QVERIFY(watchEnded());
+    QVERIFY(reconnected());
+    QCOMPARE(NonEmptyLines(output()).size(), 1);
+    QVERIFY(!QFileInfo::exists(mark));
+}
+
+void TestFirmwareUpdate::programmerThatCannotStartIsReported()
+{
+    QVERIFY(fixture->installStandIn("#!/bin/sh\necho ran\n", false));
+    QVERIFY(fixture->connect());
+    pressProgram(fixture->writeFile(QStringLiteral("fw.hex"), ":00000001FF\n"));
+    holdWatch();
+
+    // The failure comes with the event loop: tick until the watch sees it.
+    for (int i = 0; i < 100 && !watchEnded(); ++i) {
+        QTest::qWait(20);
+        tick();
+    }
+    QVERIFY(watchEnded());
+
+    const QStringList lines = NonEmptyLines(output());
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith(QStringLiteral("avrdude could not be started: ")), qPrintable(lines.first()));
+    QVERIFY(reconnected());
+}
+
+void TestFirmwareUpdate::outputViewIsKeptAtTheEnd()
+{
+    QVERIFY(fixture->installStandIn("#!/bin/sh\ni=0\nwhile [ $i -lt 200 ]; do echo \"line $i\"; i=$((i+1)); done\n"
+                                    "exec sleep 300\n"));
+    QVERIFY(fixture->connect());
+    pressProgram(fixture->writeFile(QStringLiteral("fw.hex"), ":00000001FF\n"));
+    holdWatch();
+    QProcess* shell = fixture->shell();
+    QTRY_VERIFY_WITH_TIMEOUT(shell->bytesAvailable() > 0 && shell->peek(1 << 16).contains("line 199"),
+                             kRunTimeoutMs);
+    QScrollBar* bar = window->OutputField()->verticalScrollBar();
+
+    tick();
+    QVERIFY(output().endsWith(QStringLiteral("line 199\n")));
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), bar->maximum());
+
+    // Scrolled up by the user, the view goes back to the end at the next
+    // tick, output or not.
+    bar->setValue(0);
+    tick();
+    QCOMPARE(bar->value(), bar->maximum());
+    QVERIFY(watching());
+    shell->kill();
+    QVERIFY(shell->waitForFinished(kRunTimeoutMs));
+}
+
+void TestFirmwareUpdate::waitPaintsAndDispatchesNothing_data()
+{
+    QTest::addColumn<int>("milliseconds");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("300 ms") << 300 << true;
+    // Nothing to paint: the passes are short, the wait is not.
+    QTest::newRow("300 ms, window hidden") << 300 << false;
+    QTest::newRow("0 ms") << 0 << true;
+    QTest::newRow("negative") << -5 << true;
+}
+
+void TestFirmwareUpdate::waitPaintsAndDispatchesNothing()
+{
+    QFETCH(int, milliseconds);
+    QFETCH(bool, shown);
+
+    if (shown)
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    else
+        window->hide();
+    window->TimerLog()->SetRunMode(Timer::RunModes::Off);
+    PaintCounter counter(window);
+    bool dispatched = false;
+    QTimer::singleShot(0, [&dispatched] { dispatched = true; });
+
+    const qint64 start = nqlink::ClockMicroseconds();
+    window->Wait(milliseconds);
+    const qint64 waited = nqlink::ClockMicroseconds() - start;
+
+    QVERIFY(!dispatched);  // no event ran meanwhile
+    if (milliseconds > 0) {
+        QVERIFY2(waited >= milliseconds * 1000, qPrintable(QStringLiteral("%1 us").arg(waited)));
+        QCOMPARE(counter.paints > 0, shown);
+    } else {
+        QCOMPARE(counter.paints, 0);  // no pass at all
+    }
+    QTRY_VERIFY(dispatched);
+}
+
+QTEST_MAIN(TestFirmwareUpdate)
+#include "tst_firmware_update.moc"
