@@ -179,6 +179,14 @@ public:
     void refreshDataEEPROM();
     void ecritureEEPROM(int64_t id, int64_t value);
 
+private:
+    bool settingsRunGoing() const;
+    void setSettingsControlsEnabled(bool enabled);
+    bool readListSurplusTold_ = false;  // the user was told of rows a read leaves out
+    bool writeQueueFullTold_ = false;   // ... of a change that did not fit the write queue
+
+public:
+
     // --- Firmware update handlers (maintenance/) ---------------------------
     void PushButton_FW_Selection_Action(QPushButton* sender);
     void PushButton_FW_Program_Action(QPushButton* sender);
