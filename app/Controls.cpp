@@ -289,6 +289,7 @@ void ListBox::SetInitialValue(const QString& text)
 
     clearContents();
     setRowCount(0);
+    editableCells_.clear();
     if (headingsVisible_) {
         headings = headings.mid(0, columns);
         while (headings.size() < columns)

@@ -169,7 +169,8 @@ public:
     bool ColumnEditable(int column) const { return editableColumns_.contains(column); }
     void SetColumnEditable(int column, bool editable);
 
-    // The same for one cell, whatever its column says.
+    // The same for one cell, whatever its column says (until the next
+    // initial value replaces the cells).
     bool CellEditable(int row, int column) const;
     void SetCellEditable(int row, int column, bool editable);
 

@@ -53,7 +53,12 @@ int progressValue(double percent)
 
 void WindowMain::Listbox2_Open(ListBox* sender)
 {
-    const ParameterFileLoad load = LoadParameterDefinitionFiles(ResourcesFolder());
+    LoadSettingsList(sender, ResourcesFolder());
+}
+
+void WindowMain::LoadSettingsList(ListBox* sender, const std::optional<QFileInfo>& resources)
+{
+    const ParameterFileLoad load = LoadParameterDefinitionFiles(resources);
     if (load.text)
         sender->SetInitialValue(*load.text);
 
