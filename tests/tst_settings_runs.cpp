@@ -469,7 +469,7 @@ void TestSettingsRuns::realTimeRunsEndByThemselves()
     clock.start();
     pressWrite();
     QTRY_VERIFY_WITH_TIMEOUT(window->PushButton_Write_EEPROM()->isEnabled(), 5000);
-    QVERIFY(clock.elapsed() >= 590);
+    QVERIFY(clock.elapsed() >= 560);  // a coarse timer may fire 5 % early
 
     window->Listbox2()->SetInitialValue(
         QStringLiteral("Adresse\tNom\tDescription\tMin\tMax\tDefaut\tUnit\u00e9\tValue\tReal value\r\n"
@@ -479,7 +479,7 @@ void TestSettingsRuns::realTimeRunsEndByThemselves()
     pressRead();
     QTRY_VERIFY_WITH_TIMEOUT(window->PushButton_Read_EEPROM()->isEnabled(), 10000);
     QCOMPARE(ticks.count(), 5);
-    QVERIFY(clock.elapsed() >= 5 * 400 - 10);
+    QVERIFY(clock.elapsed() >= 5 * 380);
     QCOMPARE(window->TrameBufferEmission[0], int64_t(42));
 }
 
