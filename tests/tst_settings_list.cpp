@@ -291,6 +291,7 @@ void TestSettingsList::refreshFillsValueAndRealValue()
     window->refreshDataEEPROM();
 
     const QString point = QLocale::system().decimalPoint();
+    QCOMPARE(point, QStringLiteral(","));
     QCOMPARE(column(list, kValueColumn),
              (QStringList{"14300", "805", "805", "", "-1", "-1", "203", "4321"}));
     QCOMPARE(column(list, kRealValueColumn),
@@ -596,6 +597,9 @@ void TestSettingsList::shippedParameterFiles()
 
 int main(int argc, char** argv)
 {
+    // A regional setting with a decimal comma, so that the refresh shows
+    // whether it uses the user's separator.
+    qputenv("LC_ALL", "de_DE.UTF-8");
     std::unique_ptr<App> app(CreateAppObject(argc, argv));
     TestSettingsList test;
     return QTest::qExec(&test, argc, argv);
