@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QUrl>
 
@@ -180,9 +181,43 @@ void BusyWheel::paintEvent(QPaintEvent* /*event*/)
 
 // --- ListBox ---------------------------------------------------------------
 
+// Hands each editor the list opens to the list, so that the editor's text
+// edits raise CellTextChange, and keeps what the user typed when the program
+// writes the edited cell meanwhile (a view puts the model's data back into an
+// open editor on every change of its cell, even of its font).
+class ListBoxDelegate : public QStyledItemDelegate {
+public:
+    explicit ListBoxDelegate(ListBox* list)
+        : QStyledItemDelegate(list)
+        , list_(list)
+    {
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (editor)
+            list_->editorOpened(editor, index);
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line && line->isModified())
+            return;
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+private:
+    ListBox* list_;
+};
+
 ListBox::ListBox(QWidget* parent)
     : QTableWidget(parent)
 {
+    setItemDelegate(new ListBoxDelegate(this));
     setFrameShape(QFrame::StyledPanel);
     setGridStyle(Qt::DotLine);
     setShowGrid(true);
@@ -201,7 +236,6 @@ ListBox::ListBox(QWidget* parent)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     verticalHeader()->setSectionsMovable(false);
-    connect(model(), &QAbstractItemModel::dataChanged, this, &ListBox::onDataChanged);
     // The vertical scroll bar coming or going changes the width to share.
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { applyColumnWidths(); });
 }
@@ -261,6 +295,7 @@ void ListBox::SetInitialValue(const QString& text)
 
     clearContents();
     setRowCount(0);
+    editableCells_.clear();
     if (headingsVisible_) {
         headings = headings.mid(0, columns);
         while (headings.size() < columns)
@@ -270,8 +305,12 @@ void ListBox::SetInitialValue(const QString& text)
     setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
         const QStringList& cells = rows.at(r);
-        for (int c = 0; c < columns; ++c)
-            setItem(r, c, new QTableWidgetItem(c < cells.size() ? cells.at(c) : QString()));
+        for (int c = 0; c < columns; ++c) {
+            auto* cell = new QTableWidgetItem(c < cells.size() ? cells.at(c) : QString());
+            if (columnAlignments_.contains(c))
+                cell->setTextAlignment(columnAlignments_.value(c));
+            setItem(r, c, cell);
+        }
     }
     applyColumnWidths();
 }
@@ -284,50 +323,117 @@ void ListBox::SetColumnEditable(int column, bool editable)
         editableColumns_.remove(column);
 }
 
+bool ListBox::CellEditable(int row, int column) const
+{
+    return editableColumns_.contains(column) || editableCells_.contains(qMakePair(row, column));
+}
+
+void ListBox::SetCellEditable(int row, int column, bool editable)
+{
+    if (editable)
+        editableCells_.insert(qMakePair(row, column));
+    else
+        editableCells_.remove(qMakePair(row, column));
+}
+
+void ListBox::SetColumnAlignment(int column, Qt::Alignment alignment)
+{
+    columnAlignments_.insert(column, alignment);
+    for (int r = 0; r < rowCount(); ++r)
+        if (QTableWidgetItem* cell = item(r, column))
+            cell->setTextAlignment(alignment);
+}
+
 QString ListBox::CellText(int row, int column) const
 {
     const QTableWidgetItem* cell = item(row, column);
     return cell ? cell->text() : QString();
 }
 
+bool ListBox::SetCellText(int row, int column, const QString& text)
+{
+    QTableWidgetItem* cell = item(row, column);
+    if (!cell) {
+        if (text.isEmpty() || row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+            return false;
+        cell = new QTableWidgetItem(text);
+        if (columnAlignments_.contains(column))
+            cell->setTextAlignment(columnAlignments_.value(column));
+        setItem(row, column, cell);
+        return true;
+    }
+    if (cell->text() == text)
+        return false;
+    cell->setText(text);
+    return true;
+}
+
+void ListBox::EditCell(int row, int column)
+{
+    const QModelIndex index = model()->index(row, column);
+    if (!index.isValid())
+        return;
+    if (inCellClick_) {
+        pendingEdit_ = index;
+        return;
+    }
+    openEditor(index);
+}
+
+void ListBox::openEditor(const QModelIndex& index)
+{
+    // The editor last opened, when the view still has it open on its cell.
+    if (openEditor_ && openEditorIndex_.isValid() && indexWidget(openEditorIndex_) == openEditor_
+        && openEditorIndex_ != index) {
+        QWidget* editor = openEditor_;
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    QTableWidget::edit(index);
+}
+
+void ListBox::editorOpened(QWidget* editor, const QModelIndex& index)
+{
+    openEditor_ = editor;
+    openEditorIndex_ = index;
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        // textEdited comes from the user's changes only, never from setText.
+        const QPersistentModelIndex cell(index);
+        connect(line, &QLineEdit::textEdited, this, [this, cell] {
+            if (cell.isValid())
+                emit CellTextChange(this, cell.row(), cell.column());
+        });
+    }
+}
+
 bool ListBox::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
-    // Only triggers from the user are limited to editable columns; the
+    // Only triggers from the user are limited to editable cells; the
     // program's own edit() comes with every trigger.
     if (trigger != AllEditTriggers && trigger != NoEditTriggers && index.isValid()
-        && !editableColumns_.contains(index.column()))
+        && !CellEditable(index.row(), index.column()))
         return false;
     return QTableWidget::edit(index, trigger, event);
 }
 
-void ListBox::commitData(QWidget* editor)
+void ListBox::mousePressEvent(QMouseEvent* event)
 {
-    // The editor writes the user's text into the model, which reports the
-    // cell only when its text changed; collect those cells and raise
-    // CellTextChange once the write is over, so that writes made by a
-    // CellTextChange handler raise nothing.
-    committedCells_.clear();
-    inUserCommit_ = true;
-    QTableWidget::commitData(editor);
-    inUserCommit_ = false;
-    const QList<QPersistentModelIndex> cells = std::exchange(committedCells_, {});
-    for (const QPersistentModelIndex& cell : cells)
-        if (cell.isValid())
-            emit CellTextChange(this, cell.row(), cell.column());
-}
-
-void ListBox::onDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
-{
-    if (!inUserCommit_)
-        return;
-    if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole) && !roles.contains(Qt::EditRole))
-        return;
-    for (int r = topLeft.row(); r <= bottomRight.row(); ++r)
-        for (int c = topLeft.column(); c <= bottomRight.column(); ++c) {
-            const QPersistentModelIndex cell(model()->index(r, c));
-            if (!committedCells_.contains(cell))
-                committedCells_.append(cell);
-        }
+    const QPoint at = event->position().toPoint();
+    const QModelIndex index = indexAt(at);
+    pendingEdit_ = QPersistentModelIndex();
+    bool taken = false;
+    if (cellClickHook_ && index.isValid()) {
+        inCellClick_ = true;
+        taken = cellClickHook_(this, index.row(), index.column(), at.x(), at.y());
+        inCellClick_ = false;
+    }
+    if (taken)
+        event->accept();
+    else
+        QTableWidget::mousePressEvent(event);
+    const QPersistentModelIndex pending = std::exchange(pendingEdit_, QPersistentModelIndex());
+    if (pending.isValid())
+        openEditor(pending);
 }
 
 void ListBox::resizeEvent(QResizeEvent* event)

@@ -6,10 +6,13 @@
 #include <QColor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHash>
 #include <QList>
 #include <QMimeData>
+#include <QPair>
 #include <QPersistentModelIndex>
 #include <QPixmap>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -121,13 +124,24 @@ private:
 // A multi-column list. Set up like a classic list box: headings on or off,
 // column widths as one text ("50%,15%,35%": percent of the list's width,
 // plain numbers are pixels, 0 hides the column), and an initial value text
-// that replaces the whole content. Cells are read-only unless their column is
-// made editable. CellTextChange comes only from the user's editing of a cell:
-// the program's own writes (SetInitialValue, setItem, item text changes)
-// never raise it.
+// that replaces the whole content. Cells are read-only unless their column or
+// the cell itself is made editable.
+//
+// CellTextChange comes only from the user's editing: once for each change of
+// the editor's text (each typed key, a paste, an undo), while the editor is
+// still open. The program's own writes (SetInitialValue, setItem, item text
+// and font changes) never raise it.
+//
+// A press on a cell first asks the cell-click hook (row, column, position in
+// the viewport): a hook returning true takes the press, false (or no hook)
+// lets the list select and make the cell current as usual. An EditCell() made
+// by the hook opens its editor once the list's own handling is over, so that
+// handling does not close it again.
 class ListBox : public QTableWidget {
     Q_OBJECT
 public:
+    using CellClickHook = std::function<bool(ListBox* sender, int row, int column, int x, int y)>;
+
     explicit ListBox(QWidget* parent = nullptr);
 
     using QTableWidget::edit;
@@ -156,8 +170,25 @@ public:
     bool ColumnEditable(int column) const { return editableColumns_.contains(column); }
     void SetColumnEditable(int column, bool editable);
 
+    // The same for one cell, whatever its column says (until the next
+    // initial value replaces the cells).
+    bool CellEditable(int row, int column) const;
+    void SetCellEditable(int row, int column, bool editable);
+
+    // Alignment of the texts of `column`, for its present and future cells.
+    void SetColumnAlignment(int column, Qt::Alignment alignment);
+
     // Text of a cell; empty for a cell that holds no item.
     QString CellText(int row, int column) const;
+
+    // Sets the text of a cell (creating its item when needed) only when it
+    // differs from the text it holds. True when the text changed.
+    bool SetCellText(int row, int column, const QString& text);
+
+    // Opens the editor of a cell, closing (and committing) another open one.
+    void EditCell(int row, int column);
+
+    void SetCellClickHook(CellClickHook hook) { cellClickHook_ = std::move(hook); }
 
 signals:
     void Open(ListBox* sender);
@@ -165,19 +196,27 @@ signals:
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
-    void commitData(QWidget* editor) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    friend class ListBoxDelegate;
+
     void applyColumnWidths();
-    void onDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles);
+    void openEditor(const QModelIndex& index);
+    void editorOpened(QWidget* editor, const QModelIndex& index);
 
     bool headingsVisible_ = true;
     QString columnWidths_;
     QString initialValue_;
     QSet<int> editableColumns_;
-    bool inUserCommit_ = false;
-    QList<QPersistentModelIndex> committedCells_;
+    QSet<QPair<int, int>> editableCells_;
+    QHash<int, Qt::Alignment> columnAlignments_;
+    CellClickHook cellClickHook_;
+    bool inCellClick_ = false;
+    QPersistentModelIndex pendingEdit_;
+    QPointer<QWidget> openEditor_;
+    QPersistentModelIndex openEditorIndex_;
 };
 
 // A single-line text field with an open event.

@@ -351,13 +351,16 @@ void WindowMain::CreateControls0()
     record->setToolTip(QStringLiteral("Log the status at 1Hz in folder \\My Documents"));
 
     newTimer<_wrapper_TimerLog>(this, "TimerLog", 500, Timer::RunModes::Multiple);
-    newTimer<_wrapper_TimerLectEEPROM>(this, "TimerLectEEPROM", 400, Timer::RunModes::Off);
-    newTimer<_wrapper_TimerEcrEEPROM>(this, "TimerEcrEEPROM", 600, Timer::RunModes::Off);
+    auto* readTimer = newTimer<_wrapper_TimerLectEEPROM>(this, "TimerLectEEPROM", 400, Timer::RunModes::Off);
+    connect(readTimer, &Timer::Action, this, &WindowMain::TimerLectEEPROM_Action);
+    auto* writeTimer = newTimer<_wrapper_TimerEcrEEPROM>(this, "TimerEcrEEPROM", 600, Timer::RunModes::Off);
+    connect(writeTimer, &Timer::Action, this, &WindowMain::TimerEcrEEPROM_Action);
 
     newLabel(content, "Firmware_label", QRect(300, 82, 364, 20), QStringLiteral("firmware version"));
     newLabel(content, "Serial_number_label", QRect(300, 61, 364, 20), QStringLiteral("Serial #"));
 
-    newTimer<_wrapper_TempoSettings>(this, "TempoSettings", 5500, Timer::RunModes::Off);
+    auto* tempoSettings = newTimer<_wrapper_TempoSettings>(this, "TempoSettings", 5500, Timer::RunModes::Off);
+    connect(tempoSettings, &Timer::Action, this, &WindowMain::TempoSettings_Action);
 
     Label* drivers = newLabel(content, "Label3", QRect(442, 22, 117, 20), QStringLiteral("Download drivers"));
     setTextSize(drivers, 9);
@@ -402,9 +405,19 @@ void WindowMain::CreateControls0()
     settingsList->SetColumnWidths(QStringLiteral("0, 0, 65%,0,0,0,0,10%,25%"));
     settingsList->SetInitialValue(BuiltInParameterSet());
     settingsList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    connect(settingsList, &ListBox::Open, this, &WindowMain::Listbox2_Open);
+    connect(settingsList, &ListBox::CellTextChange, this, &WindowMain::Listbox2_CellTextChange);
+    settingsList->SetCellClickHook([this](ListBox* list, int row, int column, int x, int y) {
+        return Listbox2_CellClick(list, row, column, x, y);
+    });
 
-    newButton(settings, "PushButton_Read_EEPROM", QRect(50, 185, 112, 20), QStringLiteral("Read Settings"));
-    newButton(settings, "PushButton_Write_EEPROM", QRect(50, 217, 112, 20), QStringLiteral("Write Settings"));
+    QPushButton* readButton =
+        newButton(settings, "PushButton_Read_EEPROM", QRect(50, 185, 112, 20), QStringLiteral("Read Settings"));
+    connect(readButton, &QPushButton::clicked, this, [this, readButton] { PushButton_Read_EEPROM_Action(readButton); });
+    QPushButton* writeButton =
+        newButton(settings, "PushButton_Write_EEPROM", QRect(50, 217, 112, 20), QStringLiteral("Write Settings"));
+    connect(writeButton, &QPushButton::clicked, this,
+            [this, writeButton] { PushButton_Write_EEPROM_Action(writeButton); });
 
     newCaptionLabel(status, "LabelName_Uout_", QRect(111, 294, 180, 34), QStringLiteral("Output Voltage 2 [V]"));
     newCaptionLabel(status, "LabelName_Iout_2", QRect(111, 326, 180, 34), QStringLiteral("Output Current 2 [A]"));

@@ -12,10 +12,13 @@
 #include "../link/SerialConnection.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QPointer>
 #include <QProcess>
 #include <QString>
+
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -178,6 +181,17 @@ public:
     void lectureEEPROM(int64_t id);
     void refreshDataEEPROM();
     void ecritureEEPROM(int64_t id, int64_t value);
+    // Loads the settings list from the parameter files of `resources` and
+    // sets it up (the open event does so with the Resources folder).
+    void LoadSettingsList(ListBox* list, const std::optional<QFileInfo>& resources);
+
+private:
+    bool settingsRunGoing() const;
+    void setSettingsControlsEnabled(bool enabled);
+    bool readListSurplusTold_ = false;  // the user was told of rows a read leaves out
+    bool writeQueueFullTold_ = false;   // ... of a change that did not fit the write queue
+
+public:
 
     // --- Firmware update handlers (maintenance/) ---------------------------
     void PushButton_FW_Selection_Action(QPushButton* sender);

@@ -1,7 +1,8 @@
 # What ships beside the executable, in the build tree and in the installed tree:
 #
 #   NQ-42_diag_tool(.exe)
-#   Resources/       every file of resources/ (the logo NQ42112.png, the parameter files)
+#   Resources/       every file of resources/ (the logo NQ42112.png, the end-user parameter file)
+#   Resources/eeprom_usine.txt   the factory parameter file, in a factory build only
 #   Resources/avrdude   on Linux, a link to the system's avrdude
 #
 # The program looks for its Resources folder beside its own executable, so the build tree
@@ -12,6 +13,15 @@ include(GNUInstallDirs)
 set(NQ_RESOURCES_SOURCE_DIR "${CMAKE_CURRENT_SOURCE_DIR}/resources")
 file(GLOB NQ_RESOURCE_FILES LIST_DIRECTORIES false CONFIGURE_DEPENDS
     "${NQ_RESOURCES_SOURCE_DIR}/*")
+
+# The factory parameter file puts the program in factory mode by its mere presence, so it
+# ships only when asked for.
+option(NQ_FACTORY_BUILD "Ship the factory parameter file eeprom_usine.txt in the Resources folder" OFF)
+set(_nq_factory_file "${NQ_RESOURCES_SOURCE_DIR}/factory/eeprom_usine.txt")
+if(NQ_FACTORY_BUILD)
+    message(STATUS "Factory build: Resources/eeprom_usine.txt ships")
+    list(APPEND NQ_RESOURCE_FILES "${_nq_factory_file}")
+endif()
 
 if(UNIX AND NOT APPLE)
     find_program(NQ_AVRDUDE avrdude DOC "avrdude that the Resources folder links to")
@@ -33,6 +43,11 @@ set(_nq_resources_commands
 if(NQ_RESOURCE_FILES)
     list(APPEND _nq_resources_commands
         COMMAND "${CMAKE_COMMAND}" -E copy_if_different ${NQ_RESOURCE_FILES} "${_nq_resources_out}")
+endif()
+if(NOT NQ_FACTORY_BUILD)
+    # A factory build before this one must not leave the file behind.
+    list(APPEND _nq_resources_commands
+        COMMAND "${CMAKE_COMMAND}" -E rm -f "${_nq_resources_out}/eeprom_usine.txt")
 endif()
 if(NQ_AVRDUDE)
     list(APPEND _nq_resources_commands

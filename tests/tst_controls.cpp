@@ -4,6 +4,7 @@
 #include "app/Controls.h"
 #include "maintenance/BuiltInParameterSet.h"
 
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -47,6 +48,8 @@ private slots:
     void columnWidths_data();
     void columnWidths();
     void cellTextChangeComesOnlyFromTheUser();
+    void cellClickHookRunsBeforeTheListsOwnHandling();
+    void editableCellsAndColumnAlignment();
     void onlyEditableColumnsOpenAnEditorForTheUser();
     void builtInParameterSetText();
     void ovalPaintsItsColours();
@@ -195,51 +198,119 @@ void TestControls::cellTextChangeComesOnlyFromTheUser()
     list.setItem(1, 0, new QTableWidgetItem(QStringLiteral("40")));
     list.item(1, 1)->setFont(QFont(QStringLiteral("Sans"), 12, QFont::Bold));
     list.model()->setData(list.model()->index(1, 2), QStringLiteral("60"));
+    QVERIFY(list.SetCellText(1, 2, QStringLiteral("61")));
     QCOMPARE(changes.count(), 0);
 
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
 
-    // A handler that writes cells (as the settings list will) raises nothing
-    // further.
+    // A handler that writes cells (as the settings list does: the bold mark
+    // of the edited cell itself) raises nothing further and does not throw
+    // away what the user is typing.
     connect(&list, &ListBox::CellTextChange, this, [&list](ListBox*, int row, int column) {
         list.item(row, 2)->setText(QStringLiteral("seen"));
-        list.item(row, column)->setFont(QFont(QStringLiteral("Sans"), 10, QFont::Bold));
+        if (!list.item(row, column))
+            list.setItem(row, column, new QTableWidgetItem);
+        QFont bold = list.item(row, column)->font();
+        bold.setBold(true);
+        list.item(row, column)->setFont(bold);
     });
 
-    // The user edits cell (1, 1) and confirms with Enter.
+    // The user edits cell (1, 1): each typed key raises the event while the
+    // editor is still open; confirming raises nothing more.
+    auto editorAt = [&list](int row, int column) {
+        return qobject_cast<QLineEdit*>(list.indexWidget(list.model()->index(row, column)));
+    };
     list.setCurrentCell(1, 1);
     list.edit(list.model()->index(1, 1));
-    auto* editor = qobject_cast<QLineEdit*>(list.indexWidget(list.model()->index(1, 1)));
+    QLineEdit* editor = editorAt(1, 1);
     QVERIFY(editor);
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("77"));
-    QTest::keyClick(editor, Qt::Key_Return);  // the delegate commits on the next event loop pass
-    QTRY_COMPARE(changes.count(), 1);
-    QCOMPARE(changes.at(0).at(0).value<ListBox*>(), &list);
-    QCOMPARE(changes.at(0).at(1).toInt(), 1);
-    QCOMPARE(changes.at(0).at(2).toInt(), 1);
+    QCOMPARE(changes.count(), 2);
+    for (const QList<QVariant>& change : changes) {
+        QCOMPARE(change.at(0).value<ListBox*>(), &list);
+        QCOMPARE(change.at(1).toInt(), 1);
+        QCOMPARE(change.at(2).toInt(), 1);
+    }
+    QCOMPARE(editor->text(), QStringLiteral("77"));
+    QVERIFY(list.item(1, 1)->font().bold());
+    QCOMPARE(list.CellText(1, 1), QStringLiteral("5"));  // the editor puts the text in on confirming
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!editorAt(1, 1));
+    QCOMPARE(changes.count(), 2);
     QCOMPARE(list.CellText(1, 1), QStringLiteral("77"));
     QCOMPARE(list.CellText(1, 2), QStringLiteral("seen"));
 
-    // Confirming without changing the text raises nothing.
+    // Opening and confirming without a change raises nothing; the program's
+    // text written into an open editor raises nothing either.
     list.edit(list.model()->index(1, 1));
-    editor = qobject_cast<QLineEdit*>(list.indexWidget(list.model()->index(1, 1)));
+    editor = editorAt(1, 1);
     QVERIFY(editor);
+    editor->setText(QStringLiteral("program"));
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_VERIFY(!list.indexWidget(list.model()->index(1, 1)));
-    QCOMPARE(changes.count(), 1);
+    QTRY_VERIFY(!editorAt(1, 1));
+    QCOMPARE(changes.count(), 2);
 
-    // An edited cell that held no item yet counts too.
+    // A paste and a deletion are changes too, and a cell that held no item
+    // yet counts like any other.
     delete list.takeItem(0, 1);
+    list.item(0, 2)->setText(QStringLiteral("x"));
     list.edit(list.model()->index(0, 1));
-    editor = qobject_cast<QLineEdit*>(list.indexWidget(list.model()->index(0, 1)));
+    editor = editorAt(0, 1);
     QVERIFY(editor);
-    QTest::keyClicks(editor, QStringLiteral("5"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("12"));
+    editor->paste();
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QCOMPARE(changes.count(), 4);
+    QCOMPARE(changes.at(3).at(1).toInt(), 0);
+    QCOMPARE(changes.at(3).at(2).toInt(), 1);
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_COMPARE(changes.count(), 2);
-    QCOMPARE(changes.at(1).at(1).toInt(), 0);
-    QCOMPARE(changes.at(1).at(2).toInt(), 1);
+    QTRY_COMPARE(list.CellText(0, 1), QStringLiteral("1"));
+}
+
+void TestControls::cellClickHookRunsBeforeTheListsOwnHandling()
+{
+    ListBox list;
+    list.setColumnCount(3);
+    list.SetInitialValue(QStringLiteral("A\tB\tC\r\n1\t2\t3\r\n4\t5\t6\r\n7\t8\t9"));
+    list.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list.resize(300, 200);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    auto editorAt = [&list](int row, int column) { return list.indexWidget(list.model()->index(row, column)); };
+
+    // A hook that opens another cell's editor, as the settings list does:
+    // the editor stays open after the list has selected the clicked row.
+    QList<QList<int>> clicks;
+    bool take = false;
+    list.SetCellClickHook([&](ListBox* sender, int row, int column, int x, int y) {
+        clicks.append({row, column, x, y});
+        sender->EditCell(row, 2);
+        return take;
+    });
+    const QPoint at = cellCentre(list, 1, 0);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(clicks, (QList<QList<int>>{{1, 0, at.x(), at.y()}}));
+    QVERIFY(editorAt(1, 2));
+    QVERIFY(list.selectionModel()->isRowSelected(1, QModelIndex()));
+
+    // Clicking another row closes the open editor (keeping its text) and
+    // opens the one of that row.
+    qobject_cast<QLineEdit*>(editorAt(1, 2))->setText(QStringLiteral("typed"));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cellCentre(list, 2, 1));
+    QTRY_VERIFY(!editorAt(1, 2));
+    QVERIFY(editorAt(2, 2));
+    QCOMPARE(list.CellText(1, 2), QStringLiteral("typed"));
+    QVERIFY(list.selectionModel()->isRowSelected(2, QModelIndex()));
+
+    // A hook that takes the press stops the list's own handling: the row
+    // is not selected, yet the hook's editing still happens.
+    take = true;
+    list.clearSelection();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cellCentre(list, 0, 1));
+    QVERIFY(editorAt(0, 2));
+    QVERIFY(!list.selectionModel()->isRowSelected(0, QModelIndex()));
 }
 
 void TestControls::onlyEditableColumnsOpenAnEditorForTheUser()
@@ -274,6 +345,40 @@ void TestControls::onlyEditableColumnsOpenAnEditorForTheUser()
     // The program may still open an editor on any cell.
     list.edit(list.model()->index(0, 0));
     QVERIFY(editorOf(0, 0));
+}
+
+void TestControls::editableCellsAndColumnAlignment()
+{
+    ListBox list;
+    list.setColumnCount(2);
+    list.SetColumnAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    list.SetInitialValue(QStringLiteral("A\tB\r\n1\t2\r\n3\t4"));
+    list.SetCellEditable(1, 1, true);
+    QVERIFY(list.CellEditable(1, 1));
+    QVERIFY(!list.CellEditable(0, 1));
+    list.resize(300, 200);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+
+    auto editorOf = [&list](int row, int column) { return list.indexWidget(list.model()->index(row, column)); };
+    auto doubleClick = [&list](int row, int column) {
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cellCentre(list, row, column));
+        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, cellCentre(list, row, column));
+    };
+    doubleClick(0, 1);
+    QVERIFY(!editorOf(0, 1));
+    doubleClick(1, 1);
+    QVERIFY(editorOf(1, 1));
+
+    // The alignment holds for the cells there were and for new ones.
+    QCOMPARE(list.item(0, 1)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+    delete list.takeItem(0, 1);
+    QVERIFY(list.SetCellText(0, 1, QStringLiteral("new")));
+    QCOMPARE(list.item(0, 1)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+    QCOMPARE(list.item(0, 0)->textAlignment(), QTableWidgetItem().textAlignment());
+    // Writing the text a cell already holds is no change.
+    QVERIFY(!list.SetCellText(0, 1, QStringLiteral("new")));
+    QVERIFY(!list.SetCellText(5, 1, QStringLiteral("outside")));
 }
 
 void TestControls::builtInParameterSetText()

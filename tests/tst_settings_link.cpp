@@ -1,0 +1,175 @@
+// The settings runs end to end: the real window with its own timers, and a
+// simulated converter on a pseudo-terminal. One connect, the automatic read
+// 5.5 s later, then the user's edits and a write run with its read-back.
+// Waits are on conditions with wide time-outs.
+#include "support/ConverterSimulator.h"
+#include "support/LinkTestHelpers.h"
+
+#include "app/App.h"
+#include "app/WindowMain.h"
+#include "maintenance/SettingsList.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <memory>
+
+using namespace nqsettings;
+
+namespace {
+
+constexpr int kSettingsTab = 1;
+
+bool rowBold(ListBox* list, int row)
+{
+    const QTableWidgetItem* cell = list->item(row, kValueColumn);
+    return cell && cell->font().bold();
+}
+
+}  // namespace
+
+class TestSettingsLink : public QObject {
+    Q_OBJECT
+private slots:
+    void readAfterConnectThenEditAndWrite();
+
+private:
+    // The user clicks the description of `row`, types `text` into the value
+    // editor that opens and confirms it.
+    void typeValue(int row, const QString& text);
+
+    std::unique_ptr<LinkWindowFixture> fixture;
+};
+
+void TestSettingsLink::typeValue(int row, const QString& text)
+{
+    ListBox* list = fixture->window->Listbox2();
+    list->scrollTo(list->model()->index(row, kDescriptionColumn));
+    const QPoint at = list->visualRect(list->model()->index(row, kDescriptionColumn)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    auto* editor = qobject_cast<QLineEdit*>(list->indexWidget(list->model()->index(row, kValueColumn)));
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(list->CellText(row, kValueColumn), text);
+}
+
+void TestSettingsLink::readAfterConnectThenEditAndWrite()
+{
+    fixture = std::make_unique<LinkWindowFixture>();
+    WindowMain* window = fixture->window.get();
+    ListBox* list = window->Listbox2();
+
+    ConverterSimulator sim;
+    QVERIFY2(sim.isOpen(), qPrintable(sim.errorString()));
+    const QList<int> ids = {29, 78, 29, 30, 31, 33, 37, 34, 35, 36, 74, 75, 76,
+                            77, 41, 42, 44, 45, 47, 48, 38, 70, 62, 98, 62};
+    for (int id : ids)
+        sim.setParameter(id, static_cast<quint16>(1000 + id));
+    sim.setParameter(29, 4242);  // serial number
+    sim.setParameter(78, 203);   // firmware 2.03
+    sim.setParameter(41, 14300);
+    sim.setParameter(42, 28600);
+    sim.setParameter(44, 13800);
+    sim.startStreaming();
+
+    fixture->seam.set({QStringLiteral("ttyNQ")}, {sim.slavePath()});
+    window->PortListUpdater_Action(window->PortListUpdater());
+    QVERIFY(window->ConnectButton()->isEnabled());
+    QElapsedTimer sinceConnect;
+    sinceConnect.start();
+    window->ConnectButton()->click();
+    QCOMPARE(window->ConnectButton()->text(), QStringLiteral("Disconnect"));
+    QVERIFY(!window->TabPanel1()->isEnabled());
+
+    // 5.5 s after the connect (a coarse timer may fire up to 5 % early) the
+    // tabs open and the read run starts.
+    QTRY_VERIFY_WITH_TIMEOUT(window->TabPanel1()->isEnabled(), 20000);
+    QVERIFY2(sinceConnect.elapsed() >= 5200, qPrintable(QString::number(sinceConnect.elapsed())));
+    QVERIFY(window->TimerLectEEPROM()->Running());
+    QTRY_VERIFY_WITH_TIMEOUT(window->PushButton_Read_EEPROM()->isEnabled(), 30000);
+
+    // Every ID in order, each sent after a frame of its own.
+    const QList<ConverterSimulator::Request> reads = sim.requests();
+    QList<int> readIds;
+    int framesBefore = 0;
+    for (const ConverterSimulator::Request& request : reads) {
+        QVERIFY(!request.write);
+        QCOMPARE(request.bytes.size(), 4);
+        QVERIFY2(request.framesSentBefore > framesBefore,
+                 qPrintable(QStringLiteral("request %1 after frame %2").arg(request.id).arg(request.framesSentBefore)));
+        framesBefore = request.framesSentBefore;
+        readIds.append(request.id);
+    }
+    QCOMPARE(readIds, ids);
+
+    // The list shows the converter's values, the model its version and serial number.
+    QCOMPARE(window->SYS_NoEnsembleUS, int64_t(4242));
+    QCOMPARE(window->SYS_Version, int64_t(203));
+    QCOMPARE(list->CellText(0, kValueColumn), QStringLiteral("4242"));
+    QCOMPARE(list->CellText(0, kRealValueColumn), QStringLiteral("4242 [-]"));
+    QCOMPARE(list->CellText(12, kValueColumn), QStringLiteral("14300"));
+    QCOMPARE(list->CellText(21, kValueColumn), QString::number(1000 + 98));
+    QVERIFY(!window->ProgressWheel1()->isVisible());
+
+    // The user edits two values well and two badly, then writes.
+    window->TabPanel1()->setCurrentIndex(kSettingsTab);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    typeValue(12, QStringLiteral("14400"));  // ID 41
+    typeValue(18, QStringLiteral("300"));    // ID 38
+    typeValue(13, QStringLiteral("abc"));    // ID 42
+    typeValue(14, QStringLiteral("70000"));  // ID 44
+    QCOMPARE(window->Nbr_data_eeprom_to_write, int64_t(4));
+
+    sim.clearReceived();
+    window->PushButton_Write_EEPROM()->click();
+    QVERIFY(!list->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(window->PushButton_Write_EEPROM()->isEnabled(), 30000);
+
+    QList<QByteArray> sent;
+    for (const ConverterSimulator::Request& request : sim.requests())
+        sent.append(request.bytes);
+    // Writes of IDs 41 (14400) and 38 (300), then their read-backs; nothing
+    // for the refused rows.
+    const QList<QByteArray> expected = {
+        QByteArray("\x29\x02\x38\x40\x0A\x0D", 6),
+        QByteArray("\x26\x02\x01\x2C\x0A\x0D", 6),
+        QByteArray("\x29\x00\x0A\x0D", 4),
+        QByteArray("\x26\x00\x0A\x0D", 4),
+    };
+    QCOMPARE(sent, expected);
+    QCOMPARE(sim.parameter(41), quint16(14400));
+    QCOMPARE(sim.parameter(38), quint16(300));
+    QCOMPARE(sim.parameter(42), quint16(28600));
+    QCOMPARE(sim.parameter(44), quint16(13800));
+
+    // The list shows what the converter holds; the refused rows stay marked
+    // and the user was told.
+    QCOMPARE(list->CellText(12, kValueColumn), QStringLiteral("14400"));
+    QCOMPARE(list->CellText(12, kRealValueColumn), QLocale::system().toString(14.4, 'f', 3) + QStringLiteral(" [V]"));
+    QCOMPARE(list->CellText(18, kValueColumn), QStringLiteral("300"));
+    QCOMPARE(list->CellText(13, kValueColumn), QStringLiteral("28600"));
+    QCOMPARE(list->CellText(14, kValueColumn), QStringLiteral("13800"));
+    QVERIFY(!rowBold(list, 12) && !rowBold(list, 18));
+    QVERIFY(rowBold(list, 13) && rowBold(list, 14));
+    QCOMPARE(fixture->recorder.messages.size(), 1);
+    QVERIFY(fixture->recorder.messages.first().contains(QStringLiteral("\"abc\"")));
+    QVERIFY(fixture->recorder.messages.first().contains(QStringLiteral("\"70000\"")));
+
+    fixture.reset();
+    sim.stop();
+}
+
+int main(int argc, char** argv)
+{
+    std::unique_ptr<App> app(CreateAppObject(argc, argv));
+    TestSettingsLink test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_settings_link.moc"
