@@ -55,6 +55,18 @@ QStringList Lines(const QString& path)
 
 }  // namespace
 
+// Counts the paint events of the objects it watches.
+class PaintCounter : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 // Takes the addresses that the program asks the desktop to open.
 class UrlCatcher : public QObject {
     Q_OBJECT
@@ -326,6 +338,18 @@ void TestMonitorWindow::refreshWritesOnlyChanges()
     window->refreshData();
     QCOMPARE(cellWrites, 2);
     QCOMPARE(table->CellText(1, 2), QStringLiteral("0,513 [V]"));
+
+    // A lit indicator whose state stays is not repainted.
+    window->DEF_DefautUC[0] = 16;
+    window->refreshData();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCoreApplication::processEvents();
+    PaintCounter paints;
+    window->Oval_def0()->installEventFilter(&paints);
+    window->LabelValue_Uin()->installEventFilter(&paints);
+    window->refreshData();
+    QCoreApplication::processEvents();
+    QCOMPARE(paints.count, 0);
 }
 
 void TestMonitorWindow::refreshTimerIsBound()
@@ -450,7 +474,8 @@ void TestMonitorWindow::failureBoxNeverStacks()
         QVERIFY(blocker.open(QIODevice::WriteOnly));
     }
 
-    // The box runs its own event loop, in which the log timer keeps ticking.
+    // The box runs its own event loop, in which the log ticks on: three
+    // ticks arrive while the first box is open.
     int open = 0;
     int deepest = 0;
     QStringList shown;
@@ -458,8 +483,10 @@ void TestMonitorWindow::failureBoxNeverStacks()
         shown.append(text);
         ++open;
         deepest = std::max(deepest, open);
-        for (int tick = 0; tick < 3; ++tick)
-            window->TimerLog_Action(window->TimerLog());
+        if (open == 1) {
+            for (int tick = 0; tick < 3; ++tick)
+                window->TimerLog_Action(window->TimerLog());
+        }
         --open;
     });
     window->TimerLog_Action(window->TimerLog());
