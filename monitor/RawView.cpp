@@ -2,6 +2,8 @@
 
 #include "NumberFormat.h"
 
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 namespace nqmon {
@@ -31,7 +33,21 @@ QString PrependCapped(const QString& line, const QString& text)
 
 void PrependToConsole(QTextEdit* console, const QString& line)
 {
-    console->setPlainText(PrependCapped(line, console->toPlainText()));
+    // Edited in place: inserting at the top and cutting the tail lays out
+    // only what changed, where replacing the whole text lays out all of it.
+    QTextDocument* document = console->document();
+    if (document->isUndoRedoEnabled())
+        document->setUndoRedoEnabled(false);  // a log keeps no edit history
+    QTextCursor cursor(document);
+    cursor.movePosition(QTextCursor::Start);
+    cursor.insertText(line);
+    // Positions count a line break as one character, as the plain text does;
+    // the document's count includes one closing separator.
+    if (document->characterCount() - 1 > kConsoleCap) {
+        cursor.setPosition(kConsoleCap);
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
 }
 
 }  // namespace nqmon

@@ -8,6 +8,7 @@
 #include "app/Startup.h"
 #include "app/WindowMain.h"
 #include "link/ProgramClock.h"
+#include "monitor/RawView.h"
 #include "monitor/StatusLog.h"
 #include "monitor/ValueTable.h"
 #include "support/LinkTestHelpers.h"
@@ -94,6 +95,8 @@ private slots:
 
     void rawLineOnTop();
     void rawCapAfterAFrameLine();
+    void consoleWritesKeepTheNewest_data();
+    void consoleWritesKeepTheNewest();
 
     void logTimerDoesNothingWhileClosed();
     void watchdogLimit();
@@ -394,6 +397,38 @@ void TestMonitorWindow::rawCapAfterAFrameLine()
     QCOMPARE(text.size(), 3000);
     QVERIFY(text.startsWith(QStringLiteral("000  000  000  000  __")));
     QVERIFY(text.endsWith(QLatin1Char('x')));
+}
+
+void TestMonitorWindow::consoleWritesKeepTheNewest_data()
+{
+    QTest::addColumn<QString>("old");
+    QTest::addColumn<QString>("line");
+    const QString line = QStringLiteral("001  007  __000 ms\n");
+    QString lines;
+    while (lines.size() < 2990)
+        lines += QStringLiteral("002  008  010  013  __000 ms\n");
+    QTest::newRow("empty console") << QString() << line;
+    QTest::newRow("below the cap") << QStringLiteral("a\nb\n") << line;
+    QTest::newRow("crossing the cap inside a line") << lines << line;
+    QTest::newRow("cut right after a line break") << lines.left(3000 - line.size() - 1) + QLatin1Char('\n') + "tail"
+                                                  << line;
+    QTest::newRow("a long old text") << QString(9000, QLatin1Char('j')) << line;
+    QTest::newRow("a line longer than the cap") << QStringLiteral("old\n") << QString(3100, QLatin1Char('k')) + '\n';
+}
+
+void TestMonitorWindow::consoleWritesKeepTheNewest()
+{
+    QFETCH(QString, old);
+    QFETCH(QString, line);
+    QTextEdit* console = window->TextArea1();
+    console->setPlainText(old);
+    nqmon::PrependToConsole(console, line);
+    QCOMPARE(console->toPlainText(), nqmon::PrependCapped(line, old));
+    // Again on top of the result, as a stream of lines does.
+    const QString before = console->toPlainText();
+    nqmon::PrependToConsole(console, line);
+    QCOMPARE(console->toPlainText(), nqmon::PrependCapped(line, before));
+    QCOMPARE(console->document()->availableUndoSteps(), 0);
 }
 
 void TestMonitorWindow::logTimerDoesNothingWhileClosed()
