@@ -133,6 +133,9 @@ BusyWheel::BusyWheel(QWidget* parent)
 {
     clock_->setInterval(kStepMs);
     connect(clock_, &QTimer::timeout, this, &BusyWheel::advance);
+    // The wheel paints every pixel of its bounds itself (background first),
+    // so a turn repaints only the wheel and not the widgets beneath it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 bool BusyWheel::Spinning() const
@@ -161,6 +164,7 @@ void BusyWheel::hideEvent(QHideEvent* event)
 void BusyWheel::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
+    painter.fillRect(rect(), palette().color(backgroundRole()));
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal side = qMin(width(), height());
     const qreal outer = side / 2.0 - 1.0;

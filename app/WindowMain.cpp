@@ -350,7 +350,8 @@ void WindowMain::CreateControls0()
     record->setEnabled(false);
     record->setToolTip(QStringLiteral("Log the status at 1Hz in folder \\My Documents"));
 
-    newTimer<_wrapper_TimerLog>(this, "TimerLog", 500, Timer::RunModes::Multiple);
+    auto* timerLog = newTimer<_wrapper_TimerLog>(this, "TimerLog", 500, Timer::RunModes::Multiple);
+    connect(timerLog, &Timer::Action, this, &WindowMain::TimerLog_Action);
     auto* readTimer = newTimer<_wrapper_TimerLectEEPROM>(this, "TimerLectEEPROM", 400, Timer::RunModes::Off);
     connect(readTimer, &Timer::Action, this, &WindowMain::TimerLectEEPROM_Action);
     auto* writeTimer = newTimer<_wrapper_TimerEcrEEPROM>(this, "TimerEcrEEPROM", 600, Timer::RunModes::Off);
@@ -367,6 +368,9 @@ void WindowMain::CreateControls0()
     drivers->SetTextColor(QColor(0x00, 0x00, 0xFE));
     drivers->setAlignment(Qt::AlignCenter);
     drivers->setWordWrap(true);
+    drivers->SetMouseDownHook([this](Label* sender, int x, int y) { return Label3_MouseDown(sender, x, y); });
+    connect(drivers, &Label::MouseEnter, this, &WindowMain::Label3_MouseEnter);
+    connect(drivers, &Label::MouseExit, this, &WindowMain::Label3_MouseExit);
 
     auto* tabs = newControl<QTabWidget>(content, "TabPanel1", QRect(4, 119, 714, 625));
     auto* placer = new TabPagePlacer(tabs);
@@ -398,6 +402,7 @@ void WindowMain::CreateControls0()
     valueTable->SetColumnWidths(QStringLiteral("50%,15%,35%"));
     valueTable->setSelectionMode(QAbstractItemView::SingleSelection);
     valueTable->setVisible(false);
+    connect(valueTable, &ListBox::Open, this, &WindowMain::Listbox1_Open);
 
     auto* settingsList = newControl<ListBox>(settings, "Listbox2", QRect(197, 157, 513, 475));
     settingsList->setColumnCount(9);
@@ -476,6 +481,7 @@ void WindowMain::CreateControls1()
     setTextSize(version, 11);
     version->setAlignment(Qt::AlignCenter);
     version->setWordWrap(true);
+    connect(version, &Label::Open, this, &WindowMain::Label_Version_Open);
 
     newButton(firmware, "PushButton_FW_Selection", QRect(87, 172, 136, 20), QStringLiteral("Firmware Selection"));
     QPushButton* programReset =
@@ -526,7 +532,8 @@ void WindowMain::CreateControls2()
     auto* wheel = newControl<BusyWheel>(content, "ProgressWheel1", QRect(573, 16, 43, 32));
     wheel->setVisible(false);
 
-    newTimer<_wrapper_Timer_Refresh_Data>(this, "Timer_Refresh_Data", 250, Timer::RunModes::Off);
+    auto* refresh = newTimer<_wrapper_Timer_Refresh_Data>(this, "Timer_Refresh_Data", 250, Timer::RunModes::Off);
+    connect(refresh, &Timer::Action, this, &WindowMain::Timer_Refresh_Data_Action);
 
     auto* reception = newTimer<_wrapper_TimerReceptionRS232>(this, "TimerReceptionRS232", 10, Timer::RunModes::Off);
     connect(reception, &Timer::Action, this, &WindowMain::TimerReceptionRS232_Action);
@@ -537,7 +544,11 @@ void WindowMain::CreateControls2()
 template <class Kind>
 Kind* WindowMain::control(const char* name) const
 {
-    return qobject_cast<Kind*>(findChild<QObject*>(QLatin1String(name)));
+    QPointer<QObject>& found = controlsByName_[QByteArray::fromRawData(name, int(qstrlen(name)))];
+    // A control that was renamed since is searched afresh.
+    if (!found || found->objectName() != QLatin1String(name))
+        found = findChild<QObject*>(QLatin1String(name));
+    return qobject_cast<Kind*>(found.data());
 }
 
 Canvas* WindowMain::Canvas1() const { return control<Canvas>("Canvas1"); }

@@ -8,6 +8,8 @@
 #include "ProgramClock.h"
 #include "SerialPortList.h"
 
+#include "../monitor/RawView.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
@@ -88,14 +90,12 @@ public:
 
     void PrependConsoleLine(const std::string& line) override
     {
-        QTextEdit* console = window_->TextArea1();
-        console->setPlainText(QString::fromStdString(line) + console->toPlainText());
+        nqmon::PrependToConsole(window_->TextArea1(), QString::fromStdString(line));
     }
 
     bool RawDataTabSelected() override { return window_->TabPanel1()->currentIndex() == kRawDataTab; }
 
-    // The raw view of received frames is added by the monitoring side.
-    void RefreshDataRaw() override {}
+    void RefreshDataRaw() override { window_->refreshDataRaw(); }
 
     void RestartTempoSettings() override
     {

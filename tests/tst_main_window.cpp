@@ -825,10 +825,11 @@ void TestMainWindow::settingsListHoldsTheBuiltInSet()
     QVERIFY(qAbs(list->columnWidth(7) - width * 10 / 100) <= 1);
     QVERIFY(qAbs(list->columnWidth(8) - width * 25 / 100) <= 1);
 
-    // The value table: three columns, headings on, no rows yet.
+    // The value table: three columns, headings on, its 42 rows added by its
+    // open event.
     ListBox* table = window->Listbox1();
     QCOMPARE(table->columnCount(), 3);
-    QCOMPARE(table->rowCount(), 0);
+    QCOMPARE(table->rowCount(), 42);
     QVERIFY(table->HasHeading());
     QCOMPARE(table->ColumnWidths(), QStringLiteral("50%,15%,35%"));
     QCOMPARE(table->selectionMode(), QAbstractItemView::SingleSelection);

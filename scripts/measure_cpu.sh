@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Measures the program's CPU time and resident memory while it is connected to a simulated
+# converter: builds the measuring tools (Release, build-release/), starts Xvfb, a converter
+# simulator on a pseudo-terminal (tests/tools/converter_sim.cpp) and the program with its
+# port list pointed at that terminal (tests/tools/program_on_port.cpp), lets it connect,
+# then reads utime + stime and VmRSS of the program's process from /proc every few seconds.
+#
+#   bash scripts/measure_cpu.sh [--mode stream|garbage|silent] [--seconds N] [--record]
+#                               [--tab N] [--interval MS] [--warmup N] [--sample N]
+#
+#   --mode      stream: live-data frames (default); garbage: bytes without frames at the
+#               same rate; silent: connected, nothing on the line
+#   --seconds   length of the measurement after the warm-up (default 60)
+#   --record    tick "Record" (the status log goes to a temporary Documents folder)
+#   --tab       select this tab after connecting (0 Status, 3 Raw Data; default 0)
+#   --interval  milliseconds between frames (default 11: about 90 frames a second)
+#
+# Prints one line per sample (CPU % of one core over the sample, resident memory) and a
+# summary: the CPU % over the whole measurement and the memory at its start and end.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode=stream seconds=60 record="" tab=0 interval=11 warmup=10 sample=10
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --mode) mode=$2; shift 2 ;;
+    --seconds) seconds=$2; shift 2 ;;
+    --record) record=--record; shift ;;
+    --tab) tab=$2; shift 2 ;;
+    --interval) interval=$2; shift 2 ;;
+    --warmup) warmup=$2; shift 2 ;;
+    --sample) sample=$2; shift 2 ;;
+    *) echo "measure_cpu.sh: unknown argument $1" >&2; exit 2 ;;
+    esac
+done
+case "$mode" in
+stream) sim_args=() ;;
+garbage) sim_args=(--garbage) ;;
+silent) sim_args=(--silent) ;;
+*) echo "measure_cpu.sh: unknown mode $mode" >&2; exit 2 ;;
+esac
+command -v Xvfb >/dev/null || { echo "measure_cpu.sh: please install xvfb" >&2; exit 1; }
+
+build=build-release
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j4 --target nq42_program_on_port nq42_converter_sim >/dev/null
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A virtual display; Xvfb writes its number to fd 3 once it is ready.
+Xvfb -displayfd 3 -screen 0 1024x900x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids+=($!)
+for ((i = 0; i < 100; i++)); do [ -s "$work/display" ] && break; sleep 0.1; done
+display=":$(head -n1 "$work/display")"
+
+"$build/tests/tools/nq42_converter_sim" --interval "$interval" "${sim_args[@]}" >"$work/sim" &
+pids+=($!)
+for ((i = 0; i < 100; i++)); do [ -s "$work/sim" ] && break; sleep 0.1; done
+pty=$(head -n1 "$work/sim")
+[ -e "$pty" ] || { echo "measure_cpu.sh: the simulator gave no terminal" >&2; exit 1; }
+
+mkdir -p "$work/home"
+HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/home" DISPLAY="$display" \
+    QT_QPA_PLATFORM=xcb "$build/nq42_program_on_port" "$pty" $record --tab "$tab" >"$work/program" 2>"$work/program.err" &
+pid=$!
+pids+=($pid)
+for ((i = 0; i < 100; i++)); do grep -q connected "$work/program" 2>/dev/null && break; sleep 0.1; done
+grep -q connected "$work/program" || { echo "measure_cpu.sh: the program did not connect" >&2; cat "$work/program.err" >&2; exit 1; }
+
+ticks=$(getconf CLK_TCK)
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$pid/status"; }
+now() { date +%s.%N; }
+
+echo "mode=$mode interval=${interval}ms record=${record:-no} tab=$tab warm-up=${warmup}s measurement=${seconds}s"
+sleep "$warmup"
+t0=$(now) c0=$(cpu_ticks) r0=$(rss_kb)
+tp=$t0 cp=$c0
+elapsed=0
+while [ "$elapsed" -lt "$seconds" ]; do
+    sleep "$sample"
+    elapsed=$((elapsed + sample))
+    t=$(now) c=$(cpu_ticks) r=$(rss_kb)
+    awk -v e="$elapsed" -v dt="$(echo "$t - $tp" | bc)" -v dc="$((c - cp))" -v hz="$ticks" -v r="$r" \
+        'BEGIN {printf "%5ds  cpu %5.2f %%  rss %6d kB\n", e, 100 * dc / hz / dt, r}'
+    tp=$t cp=$c
+done
+t1=$(now) c1=$(cpu_ticks) r1=$(rss_kb)
+awk -v dt="$(echo "$t1 - $t0" | bc)" -v dc="$((c1 - c0))" -v hz="$ticks" -v r0="$r0" -v r1="$r1" \
+    'BEGIN {printf "whole run: cpu %.2f %% of one core; rss %d kB at start, %d kB at end (%+d kB)\n",
+            100 * dc / hz / dt, r0, r1, r1 - r0}'
+if [ -n "$record" ]; then
+    log=$(ls "$work/home/Documents"/*.csv 2>/dev/null | head -n1 || true)
+    [ -n "$log" ] && echo "status log: $(($(wc -l <"$log") - 1)) rows"
+fi

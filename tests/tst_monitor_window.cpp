@@ -1,0 +1,578 @@
+// The live monitoring handlers in the real window, driven directly: the value
+// table's set-up, the Status tab refresh with its change-only writes, the raw
+// view and its cap, the log timer with the watchdog and the status log in a
+// temporary Documents folder, the failure box that never stacks, the version
+// label and the driver link.
+#include "app/App.h"
+#include "app/MessageBox.h"
+#include "app/Startup.h"
+#include "app/WindowMain.h"
+#include "link/ProgramClock.h"
+#include "monitor/RawView.h"
+#include "monitor/StatusLog.h"
+#include "monitor/ValueTable.h"
+#include "support/LinkTestHelpers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QEnterEvent>
+#include <QFile>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kLogFailed = QStringLiteral("Unable to write to Log file");
+
+QString Utf8(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+void SetAllLive(DeviceDataModel& model, int64_t value)
+{
+    for (int row = 0; row < nqlink::kLiveDataRecordSize; ++row)
+        nqlink::LiveDataRecordField(model, row) = value;
+}
+
+QStringList Lines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {QStringLiteral("<unreadable>")};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+}  // namespace
+
+// Counts the paint events of the objects it watches.
+class PaintCounter : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Takes the addresses that the program asks the desktop to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
+class TestMonitorWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void valueTableSetUp();
+    void factoryMode();
+    void refreshShowsTheModel_data();
+    void refreshShowsTheModel();
+    void noDataDisplayAndBack();
+    void infoLedKeepsItsOvalForUnlistedBits();
+    void refreshWritesOnlyChanges();
+    void refreshTimerIsBound();
+
+    void rawLineOnTop();
+    void rawCapAfterAFrameLine();
+    void consoleWritesKeepTheNewest_data();
+    void consoleWritesKeepTheNewest();
+
+    void logTimerDoesNothingWhileClosed();
+    void watchdogLimit();
+    void statusLogFiles();
+    void failureBoxNeverStacks();
+
+    void versionLabel();
+    void driverLink();
+
+private:
+    void pretendConnected();
+    QString documents() const { return home.filePath(QStringLiteral("Documents")); }
+    QString todaysFile(int port) const
+    {
+        return documents() + QLatin1Char('/') + nqmon::StatusLogFileName(QDate::currentDate(), port);
+    }
+
+    QTemporaryDir home;
+    std::unique_ptr<LinkWindowFixture> fixture;
+    WindowMain* window = nullptr;
+};
+
+void TestMonitorWindow::initTestCase()
+{
+    QVERIFY(home.isValid());
+    // The user's Documents folder is home/Documents, made by the log itself.
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), documents());
+}
+
+void TestMonitorWindow::init()
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    QDir(documents()).removeRecursively();
+    QFile::remove(documents());
+    fixture = std::make_unique<LinkWindowFixture>();
+    window = fixture->window.get();
+}
+
+void TestMonitorWindow::cleanup()
+{
+    fixture.reset();
+    window = nullptr;
+}
+
+void TestMonitorWindow::pretendConnected()
+{
+    // The log timer reads the connection state from the button's caption.
+    window->ConnectButton()->setText(QStringLiteral("Disconnect"));
+    window->timeLastDataNQ = nqlink::ClockMilliseconds();
+}
+
+void TestMonitorWindow::valueTableSetUp()
+{
+    // No Resources folder beside the test: end-user mode.
+    ListBox* table = window->Listbox1();
+    QVERIFY(table->isHidden());
+    QCOMPARE(table->rowCount(), 42);
+    QCOMPARE(table->columnCount(), 3);
+    QCOMPARE(table->horizontalHeaderItem(0)->text(), QStringLiteral("Nom"));
+    QCOMPARE(table->horizontalHeaderItem(1)->text(), QStringLiteral(" "));
+    QCOMPARE(table->horizontalHeaderItem(2)->text(), Utf8(u8"Valeur R\u00e9elle"));
+    QVERIFY(!table->horizontalHeader()->isHidden());
+    QVERIFY(!table->isSortingEnabled());
+    for (int row = 0; row < 42; ++row) {
+        QCOMPARE(table->CellText(row, 0), nqmon::ValueRowName(row));
+        QCOMPARE(table->CellText(row, 1), QString());
+        QCOMPARE(table->CellText(row, 2), QString());
+        QCOMPARE(table->item(row, 1)->textAlignment() & Qt::AlignHorizontal_Mask, int(Qt::AlignRight));
+        QCOMPARE(table->item(row, 2)->textAlignment() & Qt::AlignHorizontal_Mask, int(Qt::AlignRight));
+        QCOMPARE(table->item(row, 0)->textAlignment() & Qt::AlignHorizontal_Mask, 0);
+    }
+    // A click on a heading does not reorder the rows.
+    QTest::mouseClick(table->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(table->horizontalHeader()->sectionPosition(0) + 5, 5));
+    QCOMPARE(table->CellText(0, 0), QStringLiteral("RPM hydro"));
+    QCOMPARE(table->CellText(41, 0), QStringLiteral("Defaut alarme LED"));
+}
+
+void TestMonitorWindow::factoryMode()
+{
+    QTemporaryDir resources;
+    QVERIFY(resources.isValid());
+    QVERIFY(!nqmon::FactoryFileExists(QDir::toNativeSeparators(resources.path())));
+    QVERIFY(!nqmon::FactoryFileExists(QString()));
+    QFile factory(resources.filePath(QStringLiteral("eeprom_usine.txt")));
+    QVERIFY(factory.open(QIODevice::WriteOnly));
+    factory.close();
+    QVERIFY(nqmon::FactoryFileExists(QDir::toNativeSeparators(resources.path())));
+
+    QWidget parent;
+    ListBox factoryTable(&parent);
+    factoryTable.setColumnCount(3);
+    factoryTable.setVisible(false);
+    nqmon::SetUpValueTable(&factoryTable, true);
+    QVERIFY(!factoryTable.isHidden());
+    QCOMPARE(factoryTable.rowCount(), 42);
+}
+
+void TestMonitorWindow::refreshShowsTheModel_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QChar>("point");
+    QTest::newRow("point") << QLocale(QLocale::English, QLocale::UnitedStates) << QChar('.');
+    QTest::newRow("comma") << QLocale(QLocale::French, QLocale::France) << QChar(',');
+}
+
+void TestMonitorWindow::refreshShowsTheModel()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QChar, point);
+    QLocale::setDefault(locale);
+    const auto p = [point](QString text) { return text.replace(QLatin1Char('.'), point); };
+
+    window->SOU_FHydroUS = 101;
+    window->SOU_VHydroUS = 512;
+    window->SOU_VBusUL = 2999;
+    window->SOU_PBusUS = 345;
+    window->CHA_VChargeBatt1US = 13800;
+    window->CHA_IChargeBatt1US = 10000;
+    window->SYS_TBoitierUS = 253;
+    window->DEF_DefautUC = {8, 0, 0, 48, 6, 0};
+    window->DEF_DefautAlarmeLedUC = 5;
+    window->SYS_Version = 203;
+    window->SYS_NoEnsembleUS = 42;
+    window->refreshData();
+
+    ListBox* table = window->Listbox1();
+    QCOMPARE(table->CellText(0, 1), QStringLiteral("101"));
+    QCOMPARE(table->CellText(0, 2), p(QStringLiteral("151.5 [RPM]")));
+    QCOMPARE(table->CellText(1, 2), p(QStringLiteral("0.512 [V]")));
+    QCOMPARE(table->CellText(7, 2), p(QStringLiteral("3.45 [W]")));
+    QCOMPARE(table->CellText(26, 2), p(Utf8(u8"25.3 [\u00b0C]")));
+    QCOMPARE(table->CellText(37, 1), QStringLiteral("48"));
+    QCOMPARE(table->CellText(37, 2), QStringLiteral("48"));
+    QCOMPARE(table->CellText(41, 2), QStringLiteral("5"));
+
+    QCOMPARE(window->LabelValue_Uin()->text(), p(QStringLiteral("0.00")));
+    QCOMPARE(window->LabelValue_Uout_1()->text(), p(QStringLiteral("13.80")));
+    QCOMPARE(window->LabelValue_Iout_1()->text(), p(QStringLiteral("10.00")));
+    QCOMPARE(window->LabelValue_Uout_2()->text(), p(QStringLiteral("0.00")));
+    QCOMPARE(window->LabelValue_Iout_2()->text(), p(QStringLiteral("0.00")));
+    QCOMPARE(window->LabelValue_Pout()->text(), QStringLiteral("138"));
+    QCOMPARE(window->LabelValue_T()->text(), p(QStringLiteral("25.30")));
+    QCOMPARE(window->LabelValue_RPM()->text(), QStringLiteral("151"));
+
+    QVERIFY(window->Oval_def0()->isHidden());
+    QCOMPARE(window->Label_def0()->text(), QString());
+    QVERIFY(window->Oval_def1()->isHidden());
+    QVERIFY(!window->Oval_def3()->isHidden());
+    QCOMPARE(window->Oval_def3()->FillColor(), QColor(0xFF6666));
+    QCOMPARE(window->Label_def3()->text(), QStringLiteral("BATT SHORTED ;BATT DEFECTIVE ;"));
+    QVERIFY(!window->Oval_def4()->isHidden());
+    QCOMPARE(window->Oval_def4()->FillColor(), QColor(0xFFCC66));
+    QCOMPARE(window->Label_def4()->text(), QStringLiteral("OVER TEMPERATURE ;HYDROGENERATOR DEFAULT ;"));
+    QVERIFY(!window->Oval_infoLED()->isHidden());
+    QCOMPARE(window->Oval_infoLED()->FillColor(), QColor(0x66CCFF));
+    QCOMPARE(window->Label_infoLED()->text(), QStringLiteral("ABS volt. reached; BRAKE ok; "));
+    // The text labels stay hidden.
+    QVERIFY(window->Label_def3()->isHidden());
+    QVERIFY(window->Label_infoLED()->isHidden());
+
+    QCOMPARE(window->Firmware_label()->text(), QStringLiteral("NQ Firmware Version : 2.03 V2"));
+    QCOMPARE(window->Serial_number_label()->text(), QStringLiteral("Serial number : NQ-42-0042"));
+
+    // The input voltage appears at its threshold.
+    window->SOU_VBusUL = 3000;
+    window->refreshData();
+    QCOMPARE(window->LabelValue_Uin()->text(), p(QStringLiteral("3.00")));
+}
+
+void TestMonitorWindow::noDataDisplayAndBack()
+{
+    window->SYS_Version = 45;
+    window->SYS_NoEnsembleUS = 7;
+    window->ProtocoleVersion = "V1";
+    SetAllLive(*window, -1);
+    window->refreshData();
+
+    ListBox* table = window->Listbox1();
+    for (int row = 0; row < 42; ++row)
+        QCOMPARE(table->CellText(row, 1), QStringLiteral("-1"));
+    QCOMPARE(table->CellText(0, 2), QStringLiteral("-1,5 [RPM]"));
+    QCOMPARE(table->CellText(11, 2), QStringLiteral("-0,010 [W]"));
+    QCOMPARE(table->CellText(40, 2), QStringLiteral("-1"));
+
+    Oval* const ovals[] = {window->Oval_def0(), window->Oval_def1(), window->Oval_def2(),
+                           window->Oval_def3(), window->Oval_def4(), window->Oval_def5(),
+                           window->Oval_infoLED()};
+    const QColor colours[] = {0xFF6666, 0xFFCC66, 0xFFCC66, 0xFF6666, 0xFFCC66, 0xFF6666, 0xFF6666};
+    for (int i = 0; i < 7; ++i) {
+        QVERIFY2(!ovals[i]->isHidden(), qPrintable(ovals[i]->objectName()));
+        QCOMPARE(ovals[i]->FillColor(), colours[i]);
+    }
+    QCOMPARE(window->LabelValue_Uin()->text(), QStringLiteral("0,00"));
+    QCOMPARE(window->LabelValue_T()->text(), QStringLiteral("-0,10"));
+    QCOMPARE(window->LabelValue_RPM()->text(), QStringLiteral("0"));
+    QCOMPARE(window->LabelValue_Pout()->text(), QStringLiteral("000"));
+    QCOMPARE(window->LabelValue_Uout_1()->text(), QStringLiteral("-0,00"));
+    QCOMPARE(window->Firmware_label()->text(), QStringLiteral("NQ Firmware Version : 4.45 V1"));
+    QCOMPARE(window->Serial_number_label()->text(), QStringLiteral("Serial number : NQ-42-0007"));
+
+    // Values come back: every indicator goes out again.
+    SetAllLive(*window, 0);
+    window->refreshData();
+    for (Oval* oval : ovals)
+        QVERIFY2(oval->isHidden(), qPrintable(oval->objectName()));
+    QCOMPARE(window->Label_def5()->text(), QString());
+    QCOMPARE(table->CellText(0, 2), QStringLiteral("0,0 [RPM]"));
+}
+
+void TestMonitorWindow::infoLedKeepsItsOvalForUnlistedBits()
+{
+    window->DEF_DefautAlarmeLedUC = 8;
+    window->refreshData();
+    QVERIFY(!window->Oval_infoLED()->isHidden());
+    // Only bit 8: the text empties, the oval is neither hidden nor recoloured.
+    window->DEF_DefautAlarmeLedUC = 256;
+    window->refreshData();
+    QVERIFY(!window->Oval_infoLED()->isHidden());
+    QCOMPARE(window->Oval_infoLED()->FillColor(), QColor(0xFF6666));
+    QCOMPARE(window->Label_infoLED()->text(), QString());
+    window->DEF_DefautAlarmeLedUC = 0;
+    window->refreshData();
+    QVERIFY(window->Oval_infoLED()->isHidden());
+}
+
+void TestMonitorWindow::refreshWritesOnlyChanges()
+{
+    window->SOU_VHydroUS = 512;
+    window->refreshData();
+
+    ListBox* table = window->Listbox1();
+    int cellWrites = 0;
+    connect(table->model(), &QAbstractItemModel::dataChanged, this, [&cellWrites] { ++cellWrites; });
+    window->refreshData();
+    QCOMPARE(cellWrites, 0);
+
+    // One value changes: its two cells are written, nothing else.
+    window->SOU_VHydroUS = 513;
+    window->refreshData();
+    QCOMPARE(cellWrites, 2);
+    QCOMPARE(table->CellText(1, 2), QStringLiteral("0,513 [V]"));
+
+    // A lit indicator whose state stays is not repainted.
+    window->DEF_DefautUC[0] = 16;
+    window->refreshData();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCoreApplication::processEvents();
+    PaintCounter paints;
+    window->Oval_def0()->installEventFilter(&paints);
+    window->LabelValue_Uin()->installEventFilter(&paints);
+    window->refreshData();
+    QCoreApplication::processEvents();
+    QCOMPARE(paints.count, 0);
+}
+
+void TestMonitorWindow::refreshTimerIsBound()
+{
+    window->SYS_NoEnsembleUS = 1234;
+    Timer* refresh = window->Timer_Refresh_Data();
+    emit refresh->Action(refresh);
+    QCOMPARE(window->Serial_number_label()->text(), QStringLiteral("Serial number : NQ-42-1234"));
+}
+
+void TestMonitorWindow::rawLineOnTop()
+{
+    window->TabPanel1()->setCurrentIndex(3);
+    const int64_t frame[] = {78, 2, 0, 203, 10, 13};
+    std::copy(std::begin(frame), std::end(frame), window->TrameBuffer.begin());
+    window->TrameBufferSize = 6;
+    window->timeLastDataNQ = nqlink::ClockMilliseconds() - 1234;
+    window->refreshDataRaw();
+    const QString first = window->TextArea1()->toPlainText();
+    QVERIFY2(first.startsWith(QStringLiteral("078  002  000  203  010  013  __12")), qPrintable(first));
+    QVERIFY(first.endsWith(QStringLiteral(" ms\n")));
+    QCOMPARE(first.count(QLatin1Char('\n')), 1);
+
+    // The newest line goes on top.
+    window->TrameBuffer[0] = 29;
+    window->refreshDataRaw();
+    const QString both = window->TextArea1()->toPlainText();
+    QVERIFY(both.startsWith(QStringLiteral("029  002")));
+    QVERIFY(both.endsWith(first));
+}
+
+void TestMonitorWindow::rawCapAfterAFrameLine()
+{
+    QTextEdit* console = window->TextArea1();
+    const QString old = QString(2990, QLatin1Char('x'));
+    console->setPlainText(old);
+    window->TrameBuffer = {};
+    window->TrameBufferSize = 4;
+    window->timeLastDataNQ = nqlink::ClockMilliseconds();
+    window->refreshDataRaw();
+    const QString text = console->toPlainText();
+    QCOMPARE(text.size(), 3000);
+    QVERIFY(text.startsWith(QStringLiteral("000  000  000  000  __")));
+    QVERIFY(text.endsWith(QLatin1Char('x')));
+}
+
+void TestMonitorWindow::consoleWritesKeepTheNewest_data()
+{
+    QTest::addColumn<QString>("old");
+    QTest::addColumn<QString>("line");
+    const QString line = QStringLiteral("001  007  __000 ms\n");
+    QString lines;
+    while (lines.size() < 2990)
+        lines += QStringLiteral("002  008  010  013  __000 ms\n");
+    QTest::newRow("empty console") << QString() << line;
+    QTest::newRow("below the cap") << QStringLiteral("a\nb\n") << line;
+    QTest::newRow("crossing the cap inside a line") << lines << line;
+    QTest::newRow("cut right after a line break") << lines.left(3000 - line.size() - 1) + QLatin1Char('\n') + "tail"
+                                                  << line;
+    QTest::newRow("a long old text") << QString(9000, QLatin1Char('j')) << line;
+    QTest::newRow("a line longer than the cap") << QStringLiteral("old\n") << QString(3100, QLatin1Char('k')) + '\n';
+}
+
+void TestMonitorWindow::consoleWritesKeepTheNewest()
+{
+    QFETCH(QString, old);
+    QFETCH(QString, line);
+    QTextEdit* console = window->TextArea1();
+    console->setPlainText(old);
+    nqmon::PrependToConsole(console, line);
+    QCOMPARE(console->toPlainText(), nqmon::PrependCapped(line, old));
+    // Again on top of the result, as a stream of lines does.
+    const QString before = console->toPlainText();
+    nqmon::PrependToConsole(console, line);
+    QCOMPARE(console->toPlainText(), nqmon::PrependCapped(line, before));
+    QCOMPARE(console->document()->availableUndoSteps(), 0);
+}
+
+void TestMonitorWindow::logTimerDoesNothingWhileClosed()
+{
+    // "Connect" showing: no watchdog and no log, even with "Record" ticked.
+    SetAllLive(*window, 5);
+    window->timeLastDataNQ = 0;
+    window->CheckBoxLog()->setChecked(true);
+    QCOMPARE(window->ConnectButton()->text(), QStringLiteral("Connect"));
+    emit window->TimerLog()->Action(window->TimerLog());
+    QCOMPARE(window->SOU_FHydroUS, int64_t(5));
+    QVERIFY(!QFileInfo::exists(documents()));
+}
+
+void TestMonitorWindow::watchdogLimit()
+{
+    pretendConnected();
+    SetAllLive(*window, 5);
+    window->SYS_Version = 203;
+
+    window->timeLastDataNQ = nqlink::ClockMilliseconds() - 1990;
+    window->TimerLog_Action(window->TimerLog());
+    QCOMPARE(window->SOU_FHydroUS, int64_t(5));
+
+    // The silence goes past 2000 ms: every live value is marked missing.
+    nqlink::AdvanceClockForTesting(20 * 1000);
+    window->TimerLog_Action(window->TimerLog());
+    for (int row = 0; row < 42; ++row)
+        QCOMPARE(nqlink::LiveDataRecordField(*window, row), int64_t(-1));
+    QCOMPARE(window->SYS_Version, int64_t(203));
+    // "Record" off: no file is touched.
+    QVERIFY(!QFileInfo::exists(documents()));
+}
+
+void TestMonitorWindow::statusLogFiles()
+{
+    pretendConnected();
+    window->SerialPortsPopupMenu()->addItems({QStringLiteral("ttyS0"), QStringLiteral("ttyS1")});
+    window->SerialPortsPopupMenu()->setCurrentIndex(1);
+    window->SOU_FHydroUS = 100;
+    window->SOU_VHydroUS = 512;
+    window->refreshData();
+    window->CheckBoxLog()->setChecked(true);
+
+    emit window->TimerLog()->Action(window->TimerLog());
+    emit window->TimerLog()->Action(window->TimerLog());
+    const QStringList lines = Lines(todaysFile(1));
+    QVERIFY2(lines.size() == 2 || lines.size() == 3, qPrintable(lines.join('\n')));  // a second may turn
+    QVERIFY(lines.at(0).startsWith(QStringLiteral("  time  ; RPM hydro; data 1; data 2;")));
+    QVERIFY(lines.at(0).contains(Utf8(u8"; Box temp (\u00b0C);")));
+    const QStringList fields = lines.at(1).split(QLatin1Char(';'));
+    QCOMPARE(fields.size(), 44);
+    QCOMPARE(QTime::fromString(fields.at(0), nqmon::LongTimeFormat()).isValid(), true);
+    QCOMPARE(fields.at(1), QStringLiteral("150,0 "));
+    QCOMPARE(fields.at(2), QStringLiteral("0,512 "));
+    QCOMPARE(fields.at(3), QStringLiteral("0"));
+    QCOMPARE(fields.at(42), QStringLiteral("0"));
+    QCOMPARE(fields.at(43), QString());
+    QCOMPARE(window->timeStampLastLog, fields.at(0));
+
+    // Factory mode (table shown) and the first port: a new file, no column named.
+    window->Listbox1()->setVisible(true);
+    window->SerialPortsPopupMenu()->setCurrentIndex(0);
+    window->timeStampLastLog = QStringLiteral("00:00:00");
+    emit window->TimerLog()->Action(window->TimerLog());
+    const QStringList factory = Lines(todaysFile(0));
+    QCOMPARE(factory.size(), 2);
+    QVERIFY(factory.at(0).startsWith(QStringLiteral("  time  ; data 0; data 1;")));
+    QVERIFY(factory.at(0).endsWith(QStringLiteral("; data 41;")));
+}
+
+void TestMonitorWindow::failureBoxNeverStacks()
+{
+    pretendConnected();
+    window->CheckBoxLog()->setChecked(true);
+    {
+        QFile blocker(documents());  // a file where the folder should be
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+
+    // The box runs its own event loop, in which the log ticks on: three
+    // ticks arrive while the first box is open.
+    int open = 0;
+    int deepest = 0;
+    QStringList shown;
+    SetMessageBoxHandlerForTesting([&](const QString& text) {
+        shown.append(text);
+        ++open;
+        deepest = std::max(deepest, open);
+        if (open == 1) {
+            for (int tick = 0; tick < 3; ++tick)
+                window->TimerLog_Action(window->TimerLog());
+        }
+        --open;
+    });
+    window->TimerLog_Action(window->TimerLog());
+    QCOMPARE(shown, QStringList{kLogFailed});
+    QCOMPARE(deepest, 1);
+    QCOMPARE(window->timeStampLastLog, QStringLiteral("00:00:00"));
+
+    // Closed, and a later tick fails again: the box comes back.
+    window->TimerLog_Action(window->TimerLog());
+    QCOMPARE(shown, (QStringList{kLogFailed, kLogFailed}));
+    QCOMPARE(deepest, 1);
+}
+
+void TestMonitorWindow::versionLabel()
+{
+    const App* app = AppObject();
+    QVERIFY(app);
+    const QString expected = QChar(169) + QStringLiteral(" Kelvane   Pekkeri\nbuild : V2.0.9 ")
+        + QLocale().toString(BuildDate().date(), QLocale::ShortFormat);
+    QCOMPARE(window->Label_Version()->text(), expected);
+}
+
+void TestMonitorWindow::driverLink()
+{
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+    Label* link = window->Label3();
+    QVERIFY(!link->font().underline());
+
+    const QPointF at(link->width() / 2.0, link->height() / 2.0);
+    QEnterEvent enter(at, link->mapTo(window, at), link->mapToGlobal(at));
+    QCoreApplication::sendEvent(link, &enter);
+    QVERIFY(link->font().underline());
+
+    QTest::mouseClick(link, Qt::LeftButton);
+    QCOMPARE(catcher.urls, QList<QUrl>{QUrl(QStringLiteral("https://ftdichip.com/drivers/vcp-drivers/"))});
+    QVERIFY(link->font().underline());
+    QTest::mouseClick(link, Qt::LeftButton);
+    QCOMPARE(catcher.urls.size(), 2);
+
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(link, &leave);
+    QVERIFY(!link->font().underline());
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+}
+
+int main(int argc, char** argv)
+{
+    std::unique_ptr<App> app(CreateAppObject(argc, argv));
+    TestMonitorWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_monitor_window.moc"
