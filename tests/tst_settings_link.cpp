@@ -116,6 +116,9 @@ void TestSettingsLink::readAfterConnectThenEditAndWrite()
     QCOMPARE(list->CellText(12, kValueColumn), QStringLiteral("14300"));
     QCOMPARE(list->CellText(21, kValueColumn), QString::number(1000 + 98));
     QVERIFY(!window->ProgressWheel1()->isVisible());
+    // The Status refresh shows them above the tabs.
+    QTRY_COMPARE(window->Serial_number_label()->text(), QStringLiteral("Serial number : NQ-42-4242"));
+    QTRY_COMPARE(window->Firmware_label()->text(), QStringLiteral("NQ Firmware Version : 2.03 V2"));
 
     // The user edits two values well and two badly, then writes.
     window->TabPanel1()->setCurrentIndex(kSettingsTab);
