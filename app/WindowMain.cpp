@@ -544,7 +544,11 @@ void WindowMain::CreateControls2()
 template <class Kind>
 Kind* WindowMain::control(const char* name) const
 {
-    return qobject_cast<Kind*>(findChild<QObject*>(QLatin1String(name)));
+    QPointer<QObject>& found = controlsByName_[QByteArray::fromRawData(name, int(qstrlen(name)))];
+    // A control that was renamed since is searched afresh.
+    if (!found || found->objectName() != QLatin1String(name))
+        found = findChild<QObject*>(QLatin1String(name));
+    return qobject_cast<Kind*>(found.data());
 }
 
 Canvas* WindowMain::Canvas1() const { return control<Canvas>("Canvas1"); }

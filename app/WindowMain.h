@@ -11,8 +11,10 @@
 #include "../link/DeviceDataModel.h"
 #include "../link/SerialConnection.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QProcess>
@@ -233,6 +235,11 @@ private:
     // Looks a control up by name and checks its kind; nullptr on mismatch.
     template <class Kind>
     Kind* control(const char* name) const;
+
+    // The window's controls by name, filled as each is first looked up: a
+    // search of the window's object tree on every accessor call costs more
+    // than the Status tab refresh itself.
+    mutable QHash<QByteArray, QPointer<QObject>> controlsByName_;
 
     // Puts the window in the closed state after a failed open or reopen.
     void showConnectionClosed();
