@@ -27,7 +27,7 @@ if [ "${1:-}" = --grab ]; then
         sleep 0.1
     done
     [ -n "$id" ] || { echo "screenshot_status.sh: no window titled '$title'" >&2; exit 1; }
-    sleep 3 # frames, the two parameter answers and several refreshes
+    sleep 18 # the settings read 5.5 s after the connect, its 26 ticks, and several refreshes
     import -window "$id" "$output"
     exit 0
 fi

@@ -1,9 +1,9 @@
 // The program as main() starts it, with its port list replaced by one port:
 // the given device (a pseudo-terminal, which the platform does not list).
-// After start-up it connects, asks the converter for its firmware version and
-// serial number, enables the tabs (as the automatic settings read does after
-// a connect) and with --record ticks "Record". For measuring the program
-// under a real display against nq42_converter_sim, and for screenshots.
+// After start-up it connects, selects the tab and with --record ticks
+// "Record"; 5.5 s later the program reads the settings by itself. For
+// measuring the program under a real display against nq42_converter_sim, and
+// for screenshots.
 //
 //   nq42_program_on_port DEVICE [--record] [--tab N]
 #include "support/LinkTestHelpers.h"
@@ -49,21 +49,9 @@ int main(int argc, char** argv)
             return;
         }
         window->CheckBoxLog()->setChecked(record);
-        window->TabPanel1()->setEnabled(true);
+        // The tabs open, and the settings (serial number, firmware version) are
+        // read, by the program itself 5.5 s after the connect.
         window->TabPanel1()->setCurrentIndex(tab);
-        // Read requests for the firmware version (78) and the serial number
-        // (29), one at a time through the pending request slot.
-        for (int i = 0; i < 2; ++i) {
-            QTimer::singleShot(200 + 400 * i, window, [window, i] {
-                const int64_t id = i == 0 ? 78 : 29;
-                window->TrameBufferEmission[0] = id;
-                window->TrameBufferEmission[1] = 0;
-                window->TrameBufferEmission[2] = 0x0A;
-                window->TrameBufferEmission[3] = 0x0D;
-                window->TrameBufferEmissionSize = 4;
-                window->emissionRequest = true;
-            });
-        }
         std::printf("connected\n");
         std::fflush(stdout);
     });
