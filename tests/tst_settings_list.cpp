@@ -6,6 +6,7 @@
 #include "maintenance/BuiltInParameterSet.h"
 #include "maintenance/SettingsList.h"
 #include "support/LinkTestHelpers.h"
+#include "support/SettingsTestHelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,20 +43,6 @@ QStringList column(ListBox* list, int c)
     for (int r = 0; r < list->rowCount(); ++r)
         texts.append(list->CellText(r, c));
     return texts;
-}
-
-bool rowBold(ListBox* list, int row)
-{
-    for (int c : {kDescriptionColumn, kValueColumn, kRealValueColumn})
-        if (!list->item(row, c) || !list->item(row, c)->font().bold())
-            return false;
-    return true;
-}
-
-QList<int64_t> queue(const DeviceDataModel& model)
-{
-    return QList<int64_t>(model.List_data_eeprom_to_write.begin(),
-                          model.List_data_eeprom_to_write.begin() + model.Nbr_data_eeprom_to_write);
 }
 
 }  // namespace
@@ -301,7 +288,7 @@ void TestSettingsList::refreshFillsValueAndRealValue()
 
     // The refresh never queues a row.
     QCOMPARE(window->Nbr_data_eeprom_to_write, int64_t(0));
-    QVERIFY(!rowBold(list, 0));
+    QVERIFY(!SettingsRowBold(list, 0));
 }
 
 void TestSettingsList::refreshWritesOnlyChangedCells()
@@ -333,7 +320,7 @@ void TestSettingsList::queueAndTrace()
     QCOMPARE(QueueChangedRow(model, 7), QueueResult::Added);
     QCOMPARE(QueueChangedRow(model, 3), QueueResult::AlreadyQueued);
     QCOMPARE(QueueChangedRow(model, 0), QueueResult::Added);
-    QCOMPARE(queue(model), (QList<int64_t>{3, 7, 0}));
+    QCOMPARE(ChangedRowsQueue(model), (QList<int64_t>{3, 7, 0}));
     QCOMPARE(model.List_data_eeprom_to_write[3], int64_t(-1));
     QCOMPARE(ChangeTraceText(model), QStringLiteral("0 7 3 nbre de changements :3\n"));
 
@@ -486,13 +473,13 @@ void TestSettingsList::userEditsMarkAndQueueTheRowOnce()
     QLineEdit* editor = editorOf(3);
     QVERIFY(editor);
     QTest::keyClick(editor, Qt::Key_4);
-    QVERIFY(rowBold(list, 3));
-    QCOMPARE(queue(*window), (QList<int64_t>{3}));
+    QVERIFY(SettingsRowBold(list, 3));
+    QCOMPARE(ChangedRowsQueue(*window), (QList<int64_t>{3}));
     QTest::keyClicks(editor, QStringLiteral("1000"));
     QTest::keyClick(editor, Qt::Key_Backspace);
     QTest::keyClick(editor, Qt::Key_0);
     QCOMPARE(editor->text(), QStringLiteral("41000"));
-    QCOMPARE(queue(*window), (QList<int64_t>{3}));
+    QCOMPARE(ChangedRowsQueue(*window), (QList<int64_t>{3}));
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(list->CellText(3, kValueColumn), QStringLiteral("41000"));
 
@@ -503,19 +490,19 @@ void TestSettingsList::userEditsMarkAndQueueTheRowOnce()
     list->EditCell(3, kValueColumn);
     QTRY_COMPARE(list->CellText(7, kValueColumn), QStringLiteral("9"));
     QTest::keyClicks(editorOf(3), QStringLiteral("1"));
-    QCOMPARE(queue(*window), (QList<int64_t>{3, 7}));
+    QCOMPARE(ChangedRowsQueue(*window), (QList<int64_t>{3, 7}));
     QCOMPARE(window->TextArea2()->toPlainText(), QStringLiteral("7 3 nbre de changements :2\n"));
-    QVERIFY(rowBold(list, 7));
-    QVERIFY(!rowBold(list, 4));
+    QVERIFY(SettingsRowBold(list, 7));
+    QVERIFY(!SettingsRowBold(list, 4));
 
     // The program's own writes queue nothing: a refresh rewrites every row.
     QTest::keyClick(editorOf(3), Qt::Key_Return);
     QTRY_VERIFY(!editorOf(3));
     window->CHA_IChargeBattMaxUS = 40000;
     window->refreshDataEEPROM();
-    QCOMPARE(queue(*window), (QList<int64_t>{3, 7}));
+    QCOMPARE(ChangedRowsQueue(*window), (QList<int64_t>{3, 7}));
     QCOMPARE(list->CellText(3, kValueColumn), QStringLiteral("40000"));
-    QVERIFY(rowBold(list, 3));
+    QVERIFY(SettingsRowBold(list, 3));
 }
 
 void TestSettingsList::clickOnAnyColumnEditsTheValue()

@@ -7,6 +7,7 @@
 #include "app/WindowMain.h"
 #include "maintenance/SettingsList.h"
 #include "support/LinkTestHelpers.h"
+#include "support/SettingsTestHelpers.h"
 
 #include <QProgressBar>
 #include <QPushButton>
@@ -41,20 +42,6 @@ SlotRequest readRequest(int64_t id)
 SlotRequest writeRequest(int64_t id, int64_t value)
 {
     return {{id, 2, (value >> 8) & 255, value & 255, 10, 13}};
-}
-
-bool rowBold(ListBox* list, int row)
-{
-    for (int c : {kDescriptionColumn, kValueColumn, kRealValueColumn})
-        if (!list->item(row, c) || !list->item(row, c)->font().bold())
-            return false;
-    return true;
-}
-
-QList<int64_t> queue(const DeviceDataModel& model)
-{
-    return QList<int64_t>(model.List_data_eeprom_to_write.begin(),
-                          model.List_data_eeprom_to_write.begin() + model.Nbr_data_eeprom_to_write);
 }
 
 }  // namespace
@@ -226,8 +213,8 @@ void TestSettingsRuns::writeRunOverRows3And7()
     edit(3, QStringLiteral("35000"));  // ID 33
     edit(7, QStringLiteral("12.9"));   // ID 36: not a whole number, never sent
     edit(7, QStringLiteral("129"));
-    QCOMPARE(queue(*window), (QList<int64_t>{3, 7}));
-    QVERIFY(rowBold(list, 3) && rowBold(list, 7));
+    QCOMPARE(ChangedRowsQueue(*window), (QList<int64_t>{3, 7}));
+    QVERIFY(SettingsRowBold(list, 3) && SettingsRowBold(list, 7));
 
     window->count = 5;  // whatever a run before left
     pressWrite();
@@ -242,11 +229,11 @@ void TestSettingsRuns::writeRunOverRows3And7()
 
     QCOMPARE(tick(timer), writeRequest(33, 35000));
     QCOMPARE(bar->value(), 25);
-    QVERIFY(!rowBold(list, 3));
-    QVERIFY(rowBold(list, 7));
+    QVERIFY(!SettingsRowBold(list, 3));
+    QVERIFY(SettingsRowBold(list, 7));
     QCOMPARE(tick(timer), writeRequest(36, 129));
     QCOMPARE(bar->value(), 50);
-    QVERIFY(!rowBold(list, 7));
+    QVERIFY(!SettingsRowBold(list, 7));
     // The list is not refreshed during the run.
     QCOMPARE(list->CellText(3, kValueColumn), QStringLiteral("35000"));
 
@@ -315,10 +302,10 @@ void TestSettingsRuns::valuesThatAreNoWholeNumberAreNeverSent()
 
     // The refused rows stay marked and queued, in their order; one box
     // names each with the refused text; the list shows the converter's values.
-    QCOMPARE(queue(*window), (QList<int64_t>{12, 13, 14, 15, 16}));
+    QCOMPARE(ChangedRowsQueue(*window), (QList<int64_t>{12, 13, 14, 15, 16}));
     for (int row : refusedRows)
-        QVERIFY(rowBold(list, row));
-    QVERIFY(!rowBold(list, 17));
+        QVERIFY(SettingsRowBold(list, row));
+    QVERIFY(!SettingsRowBold(list, 17));
     QCOMPARE(fixture->recorder.messages.size(), 1);
     const QString message = fixture->recorder.messages.first();
     QVERIFY2(message.contains(QStringLiteral("0 to 65535")), qPrintable(message));
@@ -354,8 +341,8 @@ void TestSettingsRuns::readRunAfterEditsKeepsTheRowsQueued()
     while (window->TimerLectEEPROM()->Running())
         tick(window->TimerLectEEPROM());
     QCOMPARE(list->CellText(12, kValueColumn), QStringLiteral("14300"));
-    QCOMPARE(queue(*window), (QList<int64_t>{12}));
-    QVERIFY(rowBold(list, 12));
+    QCOMPARE(ChangedRowsQueue(*window), (QList<int64_t>{12}));
+    QVERIFY(SettingsRowBold(list, 12));
 
     pressWrite();
     QCOMPARE(tick(window->TimerEcrEEPROM()), writeRequest(41, 14300));
@@ -444,8 +431,8 @@ void TestSettingsRuns::writeQueueLimit()
     edit(0, QStringLiteral("2"));
     QCOMPARE(window->Nbr_data_eeprom_to_write, int64_t(kListEntries));
     QCOMPARE(window->List_data_eeprom_to_write[200], int64_t(200));
-    QVERIFY(!rowBold(list, 201));
-    QVERIFY(rowBold(list, 200));
+    QVERIFY(!SettingsRowBold(list, 201));
+    QVERIFY(SettingsRowBold(list, 200));
     QCOMPARE(fixture->recorder.messages.size(), 1);
     QVERIFY(fixture->recorder.messages.first().contains(QStringLiteral("201")));
 
@@ -454,7 +441,7 @@ void TestSettingsRuns::writeQueueLimit()
     while (window->TimerEcrEEPROM()->Running())
         tick(window->TimerEcrEEPROM());
     edit(201, QStringLiteral("1"));
-    QCOMPARE(queue(*window), (QList<int64_t>{201}));
+    QCOMPARE(ChangedRowsQueue(*window), (QList<int64_t>{201}));
     for (int row = 0; row < 204; ++row)
         edit(row, QStringLiteral("1"));
     QCOMPARE(fixture->recorder.messages.size(), 2);

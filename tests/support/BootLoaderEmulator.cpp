@@ -1,5 +1,7 @@
 #include "BootLoaderEmulator.h"
 
+#include "PseudoTerminal.h"
+
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -84,25 +86,13 @@ int Count(const QByteArray& body)
 BootLoaderEmulator::BootLoaderEmulator()
     : flash_(kFlashBytes, static_cast<char>(0xFF))
 {
-    const int fd = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (fd < 0) {
-        error_ = QStringLiteral("posix_openpt: ") + QString::fromLocal8Bit(std::strerror(errno));
+    const PseudoTerminal pty = OpenRawPseudoTerminal();
+    if (pty.masterFd < 0) {
+        error_ = pty.error;
         return;
     }
-    const char* name = nullptr;
-    if (::grantpt(fd) != 0 || ::unlockpt(fd) != 0 || (name = ::ptsname(fd)) == nullptr) {
-        error_ = QStringLiteral("pty setup: ") + QString::fromLocal8Bit(std::strerror(errno));
-        ::close(fd);
-        return;
-    }
-    slavePath_ = QString::fromLocal8Bit(name);
-    termios line{};
-    if (::tcgetattr(fd, &line) == 0) {
-        ::cfmakeraw(&line);
-        ::tcsetattr(fd, TCSANOW, &line);
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-    masterFd_ = fd;
+    slavePath_ = pty.slavePath;
+    masterFd_ = pty.masterFd;
     thread_ = std::thread([this] { run(); });
 }
 

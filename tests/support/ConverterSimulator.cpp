@@ -1,5 +1,7 @@
 #include "ConverterSimulator.h"
 
+#include "PseudoTerminal.h"
+
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -100,26 +102,13 @@ ConverterSimulator::ConverterSimulator(QObject* parent)
     hangupTimer_.setInterval(kHangupPollMs);
     connect(&hangupTimer_, &QTimer::timeout, this, &ConverterSimulator::pollHangup);
 
-    const int fd = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (fd < 0) {
-        error_ = QStringLiteral("posix_openpt: ") + QString::fromLocal8Bit(std::strerror(errno));
+    const PseudoTerminal pty = OpenRawPseudoTerminal();
+    if (pty.masterFd < 0) {
+        error_ = pty.error;
         return;
     }
-    const char* name = nullptr;
-    if (::grantpt(fd) != 0 || ::unlockpt(fd) != 0 || (name = ::ptsname(fd)) == nullptr) {
-        error_ = QStringLiteral("pty setup: ") + QString::fromLocal8Bit(std::strerror(errno));
-        ::close(fd);
-        return;
-    }
-    slavePath_ = QString::fromLocal8Bit(name);
-
-    // Raw line: no echo, no character translation, 8 bits through.
-    termios line{};
-    if (::tcgetattr(fd, &line) == 0) {
-        ::cfmakeraw(&line);
-        ::tcsetattr(fd, TCSANOW, &line);
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    slavePath_ = pty.slavePath;
+    const int fd = pty.masterFd;
     masterFd_ = fd;
 
     readNotifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
