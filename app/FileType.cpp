@@ -114,7 +114,23 @@ std::optional<QFileInfo> ResourcesFolderFor(const QString& executablePath)
     return existingChild(folder, ApplicationNameFor(executablePath) + QStringLiteral(" Resources"));
 }
 
+namespace {
+
+QString& executablePathOverride()
+{
+    static QString path;
+    return path;
+}
+
+}  // namespace
+
 std::optional<QFileInfo> ResourcesFolder()
 {
-    return ResourcesFolderFor(QCoreApplication::applicationFilePath());
+    const QString& path = executablePathOverride();
+    return ResourcesFolderFor(path.isEmpty() ? QCoreApplication::applicationFilePath() : path);
+}
+
+void SetResourcesExecutablePathForTesting(const QString& executablePath)
+{
+    executablePathOverride() = executablePath;
 }

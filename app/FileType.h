@@ -48,3 +48,6 @@ QString ApplicationNameFor(const QString& executablePath);
 // exists.
 std::optional<QFileInfo> ResourcesFolder();
 std::optional<QFileInfo> ResourcesFolderFor(const QString& executablePath);
+// Makes ResourcesFolder() look beside `executablePath` instead of the running
+// executable (tests only; an empty path restores the running executable).
+void SetResourcesExecutablePathForTesting(const QString& executablePath);

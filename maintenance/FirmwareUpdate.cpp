@@ -1,7 +1,5 @@
 #include "FirmwareUpdate.h"
 
-#include "../app/FileType.h"
-
 #include <QChar>
 #include <QCoreApplication>
 #include <QDir>
@@ -10,12 +8,6 @@
 namespace nqfw {
 
 namespace {
-
-QString& executablePathOverride()
-{
-    static QString path;
-    return path;
-}
 
 const QChar kQuote = QLatin1Char('"');
 
@@ -28,17 +20,6 @@ QString ProgrammerFileName()
 #else
     return QStringLiteral("avrdude");
 #endif
-}
-
-std::optional<QFileInfo> ProgrammerResourcesFolder()
-{
-    const QString& path = executablePathOverride();
-    return path.isEmpty() ? ResourcesFolder() : ResourcesFolderFor(path);
-}
-
-void SetExecutablePathForTesting(const QString& executablePath)
-{
-    executablePathOverride() = executablePath;
 }
 
 QString InputDriverName(const QSerialPort& port)

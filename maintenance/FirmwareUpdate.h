@@ -1,13 +1,11 @@
-// The firmware update's plain logic: where the programmer tool lies, its
+// The firmware update's plain logic: the programmer tool's file name, its
 // command line as one text and as the argument list it is started from, the
 // port name it is given, and when the output watch ends.
 #pragma once
 
-#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
-#include <optional>
 
 class QSerialPort;
 
@@ -25,13 +23,6 @@ constexpr int kReconnectPauseMs = 2000;
 // The programmer's file name in the Resources folder ("avrdude.exe" on
 // Windows).
 QString ProgrammerFileName();
-
-// The Resources folder as the update sees it: the one beside the running
-// executable, or beside the executable path a test has set.
-std::optional<QFileInfo> ProgrammerResourcesFolder();
-// Makes ProgrammerResourcesFolder() look beside `executablePath` (tests
-// only; an empty path restores the running executable).
-void SetExecutablePathForTesting(const QString& executablePath);
 
 // What the programmer is given as its port: the system location of the
 // serial device (/dev/ttyUSB0, \\.\COM3), rebuilt from the port's name.

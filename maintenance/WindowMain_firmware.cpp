@@ -143,7 +143,7 @@ void WindowMain::PushButton_FW_Program_Action(QPushButton* /*sender*/)
 
     // Nothing is started without a programmer or a file: the watch then
     // finds no running process at its next tick and reconnects.
-    const std::optional<QFileInfo> resources = nqfw::ProgrammerResourcesFolder();
+    const std::optional<QFileInfo> resources = ResourcesFolder();
     if (!resources) {
         InsertOwnLine(output, QStringLiteral("No Resources folder beside the program: avrdude cannot be run."));
         return;

@@ -36,17 +36,6 @@ void SetText(QLabel* label, const QString& text)
         label->setText(text);
 }
 
-void SetCell(ListBox* table, int row, int column, const QString& text)
-{
-    QTableWidgetItem* cell = table->item(row, column);
-    if (!cell) {
-        table->setItem(row, column, new QTableWidgetItem(text));
-        return;
-    }
-    if (cell->text() != text)
-        cell->setText(text);
-}
-
 void ApplyIndicator(Oval* oval, Label* label, const nqmon::IndicatorState& state)
 {
     SetText(label, state.text);
@@ -84,9 +73,9 @@ void WindowMain::refreshData()
     ListBox* table = Listbox1();
     const int rows = std::min(table->rowCount(), nqmon::kValueTableRows);
     for (int row = 0; row < rows; ++row)
-        SetCell(table, row, 1, nqmon::RawCellText(nqlink::LiveDataRecordField(*this, row)));
+        table->SetCellText(row, 1, nqmon::RawCellText(nqlink::LiveDataRecordField(*this, row)));
     for (int row = 0; row < rows; ++row)
-        SetCell(table, row, 2, nqmon::PhysicalCellText(row, nqlink::LiveDataRecordField(*this, row), locale));
+        table->SetCellText(row, 2, nqmon::PhysicalCellText(row, nqlink::LiveDataRecordField(*this, row), locale));
 
     // 3, 4: the display values and the big labels.
     nqmon::ComputeDisplayValues(*this);

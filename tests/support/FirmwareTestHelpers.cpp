@@ -1,5 +1,6 @@
 #include "FirmwareTestHelpers.h"
 
+#include "app/FileType.h"
 #include "app/WindowMain.h"
 #include "maintenance/FirmwareUpdate.h"
 
@@ -17,12 +18,12 @@ FirmwareWindowFixture::FirmwareWindowFixture()
     window = link.window.get();
     link.seam.set({QStringLiteral("Converter")}, {port.slavePath()});
     window->PortListUpdater_Action(window->PortListUpdater());
-    nqfw::SetExecutablePathForTesting(path(QStringLiteral("tool")));
+    SetResourcesExecutablePathForTesting(path(QStringLiteral("tool")));
 }
 
 FirmwareWindowFixture::~FirmwareWindowFixture()
 {
-    nqfw::SetExecutablePathForTesting(QString());
+    SetResourcesExecutablePathForTesting(QString());
 }
 
 bool FirmwareWindowFixture::installStandIn(const QByteArray& script, bool executable)
