@@ -35,6 +35,18 @@ QPoint cellCentre(ListBox& list, int row, int column)
     return list.visualRect(list.model()->index(row, column)).center();
 }
 
+QWidget* editorOf(ListBox& list, int row, int column)
+{
+    return list.indexWidget(list.model()->index(row, column));
+}
+
+// A double click as the platform delivers it: press, release, double click.
+void doubleClick(ListBox& list, int row, int column)
+{
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cellCentre(list, row, column));
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, cellCentre(list, row, column));
+}
+
 }  // namespace
 
 class TestControls : public QObject {
@@ -325,26 +337,20 @@ void TestControls::onlyEditableColumnsOpenAnEditorForTheUser()
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
 
-    auto editorOf = [&list](int row, int column) { return list.indexWidget(list.model()->index(row, column)); };
-    // A double click as the platform delivers it: press, release, double click.
-    auto doubleClick = [&list](int row, int column) {
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cellCentre(list, row, column));
-        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, cellCentre(list, row, column));
-    };
-    doubleClick(0, 0);
-    QVERIFY(!editorOf(0, 0));
-    doubleClick(0, 1);
-    QVERIFY(editorOf(0, 1));
+    doubleClick(list, 0, 0);
+    QVERIFY(!editorOf(list, 0, 0));
+    doubleClick(list, 0, 1);
+    QVERIFY(editorOf(list, 0, 1));
 
-    QTest::keyClick(editorOf(0, 1), Qt::Key_Escape);
-    QTRY_VERIFY(!editorOf(0, 1));
+    QTest::keyClick(editorOf(list, 0, 1), Qt::Key_Escape);
+    QTRY_VERIFY(!editorOf(list, 0, 1));
     list.SetColumnEditable(1, false);
-    doubleClick(0, 1);
-    QVERIFY(!editorOf(0, 1));
+    doubleClick(list, 0, 1);
+    QVERIFY(!editorOf(list, 0, 1));
 
     // The program may still open an editor on any cell.
     list.edit(list.model()->index(0, 0));
-    QVERIFY(editorOf(0, 0));
+    QVERIFY(editorOf(list, 0, 0));
 }
 
 void TestControls::editableCellsAndColumnAlignment()
@@ -360,15 +366,10 @@ void TestControls::editableCellsAndColumnAlignment()
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
 
-    auto editorOf = [&list](int row, int column) { return list.indexWidget(list.model()->index(row, column)); };
-    auto doubleClick = [&list](int row, int column) {
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cellCentre(list, row, column));
-        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, cellCentre(list, row, column));
-    };
-    doubleClick(0, 1);
-    QVERIFY(!editorOf(0, 1));
-    doubleClick(1, 1);
-    QVERIFY(editorOf(1, 1));
+    doubleClick(list, 0, 1);
+    QVERIFY(!editorOf(list, 0, 1));
+    doubleClick(list, 1, 1);
+    QVERIFY(editorOf(list, 1, 1));
 
     // The alignment holds for the cells there were and for new ones.
     QCOMPARE(list.item(0, 1)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
