@@ -18,10 +18,8 @@ constexpr int kConsoleCap = 3000;
 // blanks, then "__", the age with the mask "000", " ms" and a line feed.
 QString FrameLine(const int64_t* bytes, int64_t size, double ageMs, const QLocale& locale = QLocale());
 
-// `line` in front of `text`, cut to the first kConsoleCap characters.
-QString PrependCapped(const QString& line, const QString& text);
-
-// Puts `line` on top of the console's text and applies the cap.
+// Puts `line` on top of the console's text and keeps its first kConsoleCap
+// characters, the newest.
 void PrependToConsole(QTextEdit* console, const QString& line);
 
 }  // namespace nqmon

@@ -63,8 +63,6 @@ private slots:
     void deviceLabels();
 
     void rawLine();
-    void consoleCap_data();
-    void consoleCap();
 
     void watchdog_data();
     void watchdog();
@@ -341,31 +339,6 @@ void TestMonitorLogic::rawLine()
     const QString line = nqmon::FrameLine(live, 11, 0.2, kPoint);
     QCOMPARE(line, QStringLiteral("001  007  000  000  255  001  002  003  004  010  013  __000 ms\n"));
     QCOMPARE(line.count(QStringLiteral("  ")), 11);
-}
-
-void TestMonitorLogic::consoleCap_data()
-{
-    QTest::addColumn<int>("oldSize");
-    QTest::addColumn<int>("lineSize");
-    QTest::addColumn<int>("expectedSize");
-    QTest::newRow("short text stays") << 100 << 40 << 140;
-    QTest::newRow("exactly the cap stays") << 2960 << 40 << 3000;
-    QTest::newRow("one past the cap") << 2961 << 40 << 3000;
-    QTest::newRow("long old text") << 50000 << 40 << 3000;
-    QTest::newRow("a line longer than the cap") << 10 << 3500 << 3000;
-}
-
-void TestMonitorLogic::consoleCap()
-{
-    QFETCH(int, oldSize);
-    QFETCH(int, lineSize);
-    QFETCH(int, expectedSize);
-    const QString old = QString(oldSize, QLatin1Char('o'));
-    const QString line = QString(lineSize - 1, QLatin1Char('n')) + QLatin1Char('\n');
-    const QString text = nqmon::PrependCapped(line, old);
-    QCOMPARE(text.size(), expectedSize);
-    // The newest characters stay: the line first, then the start of the old text.
-    QCOMPARE(text, (line + old).left(expectedSize));
 }
 
 void TestMonitorLogic::watchdog_data()

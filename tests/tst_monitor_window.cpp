@@ -412,6 +412,9 @@ void TestMonitorWindow::consoleWritesKeepTheNewest_data()
     QTest::newRow("crossing the cap inside a line") << lines << line;
     QTest::newRow("cut right after a line break") << lines.left(3000 - line.size() - 1) + QLatin1Char('\n') + "tail"
                                                   << line;
+    const QString line40 = QString(39, QLatin1Char('n')) + QLatin1Char('\n');
+    QTest::newRow("exactly the cap stays") << QString(2960, QLatin1Char('o')) << line40;
+    QTest::newRow("one past the cap") << QString(2961, QLatin1Char('o')) << line40;
     QTest::newRow("a long old text") << QString(9000, QLatin1Char('j')) << line;
     QTest::newRow("a line longer than the cap") << QStringLiteral("old\n") << QString(3100, QLatin1Char('k')) + '\n';
 }
@@ -423,11 +426,12 @@ void TestMonitorWindow::consoleWritesKeepTheNewest()
     QTextEdit* console = window->TextArea1();
     console->setPlainText(old);
     nqmon::PrependToConsole(console, line);
-    QCOMPARE(console->toPlainText(), nqmon::PrependCapped(line, old));
+    // The newest 3000 characters stay: the line first, then the start of the old text.
+    QCOMPARE(console->toPlainText(), (line + old).left(3000));
     // Again on top of the result, as a stream of lines does.
     const QString before = console->toPlainText();
     nqmon::PrependToConsole(console, line);
-    QCOMPARE(console->toPlainText(), nqmon::PrependCapped(line, before));
+    QCOMPARE(console->toPlainText(), (line + before).left(3000));
     QCOMPARE(console->document()->availableUndoSteps(), 0);
 }
 
