@@ -23,14 +23,6 @@ QString FrameLine(const int64_t* bytes, int64_t size, double ageMs, const QLocal
     return line;
 }
 
-QString PrependCapped(const QString& line, const QString& text)
-{
-    QString joined = line + text;
-    if (joined.size() > kConsoleCap)
-        joined.truncate(kConsoleCap);
-    return joined;
-}
-
 void PrependToConsole(QTextEdit* console, const QString& line)
 {
     // Edited in place: inserting at the top and cutting the tail lays out
