@@ -544,10 +544,14 @@ void WindowMain::CreateControls2()
 template <class Kind>
 Kind* WindowMain::control(const char* name) const
 {
-    QPointer<QObject>& found = controlsByName_[QByteArray::fromRawData(name, int(qstrlen(name)))];
-    // A control that was renamed since is searched afresh.
-    if (!found || found->objectName() != QLatin1String(name))
+    QPointer<QObject>& found = controlsByName_[name];
+    if (!found) {
         found = findChild<QObject*>(QLatin1String(name));
+        // A rename anywhere may move a name to another control: search afresh.
+        if (found)
+            connect(found.data(), &QObject::objectNameChanged, const_cast<WindowMain*>(this),
+                    &WindowMain::forgetControls, Qt::UniqueConnection);
+    }
     return qobject_cast<Kind*>(found.data());
 }
 

@@ -238,8 +238,10 @@ private:
 
     // The window's controls by name, filled as each is first looked up: a
     // search of the window's object tree on every accessor call costs more
-    // than the Status tab refresh itself.
-    mutable QHash<QByteArray, QPointer<QObject>> controlsByName_;
+    // than the Status tab refresh itself. Keyed by each accessor's own name
+    // literal; emptied when a control found here is renamed.
+    mutable QHash<const char*, QPointer<QObject>> controlsByName_;
+    void forgetControls() { controlsByName_.clear(); }
 
     // Puts the window in the closed state after a failed open or reopen.
     void showConnectionClosed();

@@ -102,8 +102,8 @@ QString LongTimeText(const QTime& time, const QLocale& locale)
     return locale.toString(time, LongTimeFormat(locale));
 }
 
-LogWrite AppendStatusLog(const QString& folder, const QString& fileName, const QString& header,
-                         const QString& timeOfDay, const QString& row, QString& lastTimeOfDay)
+LogWrite AppendStatusLog(const QString& folder, const QString& fileName, const std::function<QString()>& header,
+                         const QString& timeOfDay, const std::function<QString()>& row, QString& lastTimeOfDay)
 {
     if (folder.isEmpty())
         return LogWrite::Failed;
@@ -112,11 +112,11 @@ LogWrite AppendStatusLog(const QString& folder, const QString& fileName, const Q
         return LogWrite::Failed;
     const QString path = dir.filePath(fileName);
 
-    if (!QFileInfo::exists(path) && !WriteLine(path, QIODevice::WriteOnly, header))
+    if (!QFileInfo::exists(path) && !WriteLine(path, QIODevice::WriteOnly, header()))
         return LogWrite::Failed;
     if (timeOfDay == lastTimeOfDay)
         return LogWrite::SameSecond;
-    if (!WriteLine(path, QIODevice::Append, row))
+    if (!WriteLine(path, QIODevice::Append, row()))
         return LogWrite::Failed;
     lastTimeOfDay = timeOfDay;
     return LogWrite::Written;

@@ -11,6 +11,7 @@
 #include <QTime>
 
 #include <cstdint>
+#include <functional>
 
 namespace nqmon {
 
@@ -47,7 +48,9 @@ enum class LogWrite { Written, SameSecond, Failed };
 // `folder` when it is missing. Each write creates or opens the file, writes
 // UTF-8 text with the platform's line ends and closes it. On success with a
 // row, `lastTimeOfDay` becomes `timeOfDay`; on a failure it is kept.
-LogWrite AppendStatusLog(const QString& folder, const QString& fileName, const QString& header,
-                         const QString& timeOfDay, const QString& row, QString& lastTimeOfDay);
+// The header and the row are made only when they are written: most ticks
+// write neither.
+LogWrite AppendStatusLog(const QString& folder, const QString& fileName, const std::function<QString()>& header,
+                         const QString& timeOfDay, const std::function<QString()>& row, QString& lastTimeOfDay);
 
 }  // namespace nqmon

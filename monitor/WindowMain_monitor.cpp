@@ -133,16 +133,19 @@ void WindowMain::TimerLog_Action(Timer* /*sender*/)
     const QString timeOfDay = nqmon::LongTimeText(d.time());
 
     ListBox* table = Listbox1();
-    QStringList names;
-    QStringList cells;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        names.append(table->CellText(row, 0));
-        cells.append(table->CellText(row, 2));
-    }
-    // The mode is the table's own visibility switch, whichever tab is shown.
-    const bool factoryMode = !table->isHidden();
-    const QString header = nqmon::StatusLogHeader(factoryMode, names);
-    const QString row = nqmon::StatusLogRow(timeOfDay, cells);
+    const auto header = [table] {
+        QStringList names;
+        for (int row = 0; row < table->rowCount(); ++row)
+            names.append(table->CellText(row, 0));
+        // The mode is the table's own visibility switch, whichever tab is shown.
+        return nqmon::StatusLogHeader(!table->isHidden(), names);
+    };
+    const auto row = [table, &timeOfDay] {
+        QStringList cells;
+        for (int r = 0; r < table->rowCount(); ++r)
+            cells.append(table->CellText(r, 2));
+        return nqmon::StatusLogRow(timeOfDay, cells);
+    };
 
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (nqmon::AppendStatusLog(documents, fileName, header, timeOfDay, row, timeStampLastLog)

@@ -42,6 +42,14 @@ const QByteArray kLineEnd = "\r\n";
 const QByteArray kLineEnd = "\n";
 #endif
 
+// One logging tick with a fixed header and row.
+nqmon::LogWrite Append(const QString& folder, const QString& fileName, const QString& header,
+                       const QString& timeOfDay, const QString& row, QString& lastTimeOfDay)
+{
+    return nqmon::AppendStatusLog(
+        folder, fileName, [header] { return header; }, timeOfDay, [row] { return row; }, lastTimeOfDay);
+}
+
 }  // namespace
 
 class TestMonitorLogic : public QObject {
@@ -73,6 +81,7 @@ private slots:
     void longTimeHasNoZone_data();
     void longTimeHasNoZone();
     void logFileWriting();
+    void logTextsMadeOnlyWhenWritten();
     void logFolderMadeWhenMissing();
     void logFailures();
 };
@@ -451,13 +460,13 @@ void TestMonitorLogic::logFileWriting()
     QString last = QStringLiteral("00:00:00");
 
     // A new file gets its header and the first row in one go.
-    QCOMPARE(nqmon::AppendStatusLog(dir.path(), name, header, "10:00:01", "10:00:01;a;", last), nqmon::LogWrite::Written);
+    QCOMPARE(Append(dir.path(), name, header, "10:00:01", "10:00:01;a;", last), nqmon::LogWrite::Written);
     QCOMPARE(last, QStringLiteral("10:00:01"));
     // The same second writes nothing.
-    QCOMPARE(nqmon::AppendStatusLog(dir.path(), name, header, "10:00:01", "10:00:01;b;", last),
+    QCOMPARE(Append(dir.path(), name, header, "10:00:01", "10:00:01;b;", last),
              nqmon::LogWrite::SameSecond);
     // The next second appends, without a second header.
-    QCOMPARE(nqmon::AppendStatusLog(dir.path(), name, header, "10:00:02", "10:00:02;c;", last), nqmon::LogWrite::Written);
+    QCOMPARE(Append(dir.path(), name, header, "10:00:02", "10:00:02;c;", last), nqmon::LogWrite::Written);
 
     const QByteArray expected = header.toUtf8() + kLineEnd + "10:00:01;a;" + kLineEnd + "10:00:02;c;" + kLineEnd;
     QCOMPARE(ReadAll(dir.filePath(name)), expected);
@@ -465,14 +474,46 @@ void TestMonitorLogic::logFileWriting()
     // The default time stamp "00:00:00" is not written for a run that starts at midnight.
     QString midnight = QStringLiteral("00:00:00");
     const QString other = QStringLiteral("2026_03_08_LogKelvane_COM0.csv");
-    QCOMPARE(nqmon::AppendStatusLog(dir.path(), other, header, "00:00:00", "00:00:00;x;", midnight),
+    QCOMPARE(Append(dir.path(), other, header, "00:00:00", "00:00:00;x;", midnight),
              nqmon::LogWrite::SameSecond);
     QCOMPARE(ReadAll(dir.filePath(other)), header.toUtf8() + kLineEnd);
 
     // An existing file is continued without a new header, whatever header it has.
-    QCOMPARE(nqmon::AppendStatusLog(dir.path(), name, QStringLiteral("other header"), "10:00:03", "r3", last),
+    QCOMPARE(Append(dir.path(), name, QStringLiteral("other header"), "10:00:03", "r3", last),
              nqmon::LogWrite::Written);
     QVERIFY(ReadAll(dir.filePath(name)).endsWith("10:00:02;c;" + kLineEnd + "r3" + kLineEnd));
+}
+
+void TestMonitorLogic::logTextsMadeOnlyWhenWritten()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    int headers = 0;
+    int rows = 0;
+    const auto header = [&headers] { ++headers; return QStringLiteral("h;"); };
+    const auto row = [&rows] { ++rows; return QStringLiteral("row;"); };
+    QString last = QStringLiteral("00:00:00");
+
+    struct Tick {
+        const char* time;
+        bool deleteFirst;
+        int headers;
+        int rows;
+    };
+    // Two ticks a second: the second tick of a second makes neither text,
+    // unless the file vanished in between, which brings its header back.
+    const Tick ticks[] = {
+        {"10:00:01", false, 1, 1}, {"10:00:01", false, 1, 1}, {"10:00:02", false, 1, 2},
+        {"10:00:02", false, 1, 2}, {"10:00:02", true, 2, 2},  {"10:00:03", false, 2, 3},
+    };
+    for (const Tick& t : ticks) {
+        if (t.deleteFirst)
+            QVERIFY(QFile::remove(dir.filePath("f.csv")));
+        QVERIFY(nqmon::AppendStatusLog(dir.path(), "f.csv", header, t.time, row, last) != nqmon::LogWrite::Failed);
+        QCOMPARE(headers, t.headers);
+        QCOMPARE(rows, t.rows);
+    }
+    QCOMPARE(ReadAll(dir.filePath("f.csv")), "h;" + kLineEnd + "row;" + kLineEnd);
 }
 
 void TestMonitorLogic::logFolderMadeWhenMissing()
@@ -481,7 +522,7 @@ void TestMonitorLogic::logFolderMadeWhenMissing()
     QVERIFY(dir.isValid());
     const QString documents = dir.filePath(QStringLiteral("home/Documents"));
     QString last;
-    QCOMPARE(nqmon::AppendStatusLog(documents, "f.csv", "h;", "10:00:00", "row;", last), nqmon::LogWrite::Written);
+    QCOMPARE(Append(documents, "f.csv", "h;", "10:00:00", "row;", last), nqmon::LogWrite::Written);
     QCOMPARE(ReadAll(documents + QStringLiteral("/f.csv")), "h;" + kLineEnd + "row;" + kLineEnd);
 }
 
@@ -497,15 +538,15 @@ void TestMonitorLogic::logFailures()
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     QString last = QStringLiteral("09:59:59");
-    QCOMPARE(nqmon::AppendStatusLog(notAFolder, "f.csv", "h;", "10:00:00", "row;", last), nqmon::LogWrite::Failed);
+    QCOMPARE(Append(notAFolder, "f.csv", "h;", "10:00:00", "row;", last), nqmon::LogWrite::Failed);
     QCOMPARE(last, QStringLiteral("09:59:59"));
 
     // No Documents location at all.
-    QCOMPARE(nqmon::AppendStatusLog(QString(), "f.csv", "h;", "10:00:00", "row;", last), nqmon::LogWrite::Failed);
+    QCOMPARE(Append(QString(), "f.csv", "h;", "10:00:00", "row;", last), nqmon::LogWrite::Failed);
 
     // The file's name is taken by a folder: it can be neither created nor appended to.
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("2026_03_07_LogKelvane_COM0.csv")));
-    QCOMPARE(nqmon::AppendStatusLog(dir.path(), "2026_03_07_LogKelvane_COM0.csv", "h;", "10:00:00", "row;", last),
+    QCOMPARE(Append(dir.path(), "2026_03_07_LogKelvane_COM0.csv", "h;", "10:00:00", "row;", last),
              nqmon::LogWrite::Failed);
     QCOMPARE(last, QStringLiteral("09:59:59"));
 }
