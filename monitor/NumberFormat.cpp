@@ -1,5 +1,6 @@
 #include "NumberFormat.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace nqfmt {
@@ -21,10 +22,11 @@ QString FormatMasked(double value, const QString& mask, const QLocale& locale)
     const bool negative = value < 0;
     const double scaled = std::fabs(value) * std::pow(10.0, decimals);
     // Values like 0.001 * 14300 are off by a few ulps; a product within a
-    // relative 1e-9 of .5 is taken as a true half and rounds up (away from 0).
+    // relative 1e-12 of .5 is taken as a true half and rounds up (away from 0).
+    // The margin stays well below a half, so large whole numbers stay whole.
     double whole = std::floor(scaled);
     const double fraction = scaled - whole;
-    if (fraction >= 0.5 - 1e-9 * std::max(1.0, scaled))
+    if (fraction >= 0.5 - std::min(0.25, 1e-12 * std::max(1.0, scaled)))
         whole += 1;
 
     QString digits = QString::number(whole, 'f', 0);

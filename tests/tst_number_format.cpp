@@ -48,6 +48,10 @@ private slots:
         QTest::newRow("no-data, padded") << -1 * 0.01 << "0.000" << "-0.010" << "-0,010";
         QTest::newRow("negative padded integer") << -1.0 << "000" << "-001" << "-001";
         QTest::newRow("zero") << 0.0 << "0.000" << "0.000" << "0,000";
+        QTest::newRow("large whole number stays whole") << 1e6 << "0.000" << "1000000.000" << "1000000,000";
+        QTest::newRow("large age in ms") << 1e9 << "000" << "1000000000" << "1000000000";
+        QTest::newRow("large value below half") << 10000000.49 << "0" << "10000000" << "10000000";
+        QTest::newRow("huge whole number stays whole") << 1e13 << "0" << "10000000000000" << "10000000000000";
     }
     void masks()
     {
