@@ -58,7 +58,16 @@ int64_t SettingsListInteger(const QString& text)
 
 bool IsSendableValue(const QString& text)
 {
-    const QString digits = text.trimmed();
+    // Only the blanks that the number rule skips may come first, so that the
+    // number checked is the number sent; what follows the digits is ignored
+    // by that rule, so trailing white space of any kind is harmless.
+    qsizetype start = 0;
+    while (start < text.size() && (text.at(start) == QLatin1Char(' ') || text.at(start) == QLatin1Char('\t')))
+        ++start;
+    qsizetype end = text.size();
+    while (end > start && text.at(end - 1).isSpace())
+        --end;
+    const QString digits = text.mid(start, end - start);
     if (digits.isEmpty() || digits.size() > 10)
         return false;
     for (const QChar c : digits)

@@ -137,29 +137,42 @@ void TestSettingsList::sendableValue_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("sendable");
-    QTest::newRow("value") << "14300" << true;
-    QTest::newRow("zero") << "0" << true;
-    QTest::newRow("largest") << "65535" << true;
-    QTest::newRow("blanks around") << " 28600 " << true;
-    QTest::newRow("leading zeros") << "0014300" << true;
-    QTest::newRow("empty") << "" << false;
-    QTest::newRow("blank") << "  " << false;
-    QTest::newRow("letters") << "abc" << false;
-    QTest::newRow("digits then letters") << "14300V" << false;
-    QTest::newRow("fraction") << "14.3" << false;
-    QTest::newRow("one past the range") << "65536" << false;
-    QTest::newRow("wraps to 4464") << "70000" << false;
-    QTest::newRow("negative") << "-1" << false;
-    QTest::newRow("signed") << "+5" << false;
-    QTest::newRow("exponent") << "1e3" << false;
-    QTest::newRow("very long") << "000000000000014300" << false;
+    QTest::addColumn<qint64>("sent");  // the value a write run sends for a sendable text
+    QTest::newRow("value") << "14300" << true << qint64(14300);
+    QTest::newRow("zero") << "0" << true << qint64(0);
+    QTest::newRow("largest") << "65535" << true << qint64(65535);
+    QTest::newRow("blanks around") << " 28600 " << true << qint64(28600);
+    QTest::newRow("tab before") << "\t28600" << true << qint64(28600);
+    QTest::newRow("line end after") << "14300\r\n" << true << qint64(14300);
+    QTest::newRow("no-break space after") << QString::fromUtf8("14300\u00a0") << true << qint64(14300);
+    QTest::newRow("leading zeros") << "0014300" << true << qint64(14300);
+    QTest::newRow("empty") << "" << false << qint64(0);
+    QTest::newRow("blank") << "  " << false << qint64(0);
+    QTest::newRow("letters") << "abc" << false << qint64(0);
+    QTest::newRow("digits then letters") << "14300V" << false << qint64(0);
+    QTest::newRow("fraction") << "14.3" << false << qint64(0);
+    QTest::newRow("one past the range") << "65536" << false << qint64(0);
+    QTest::newRow("wraps to 4464") << "70000" << false << qint64(0);
+    QTest::newRow("negative") << "-1" << false << qint64(0);
+    QTest::newRow("signed") << "+5" << false << qint64(0);
+    QTest::newRow("exponent") << "1e3" << false << qint64(0);
+    QTest::newRow("very long") << "000000000000014300" << false << qint64(0);
+    // Blanks the number rule does not skip would make the value sent 0.
+    QTest::newRow("no-break space before") << QString::fromUtf8("\u00a014300") << false << qint64(0);
+    QTest::newRow("narrow no-break space before") << QString::fromUtf8("\u202f14300") << false << qint64(0);
+    QTest::newRow("blank, then no-break space") << QString::fromUtf8(" \u00a014300") << false << qint64(0);
+    QTest::newRow("line feed before") << "\n14300" << false << qint64(0);
+    QTest::newRow("carriage return before") << "\r14300" << false << qint64(0);
 }
 
 void TestSettingsList::sendableValue()
 {
     QFETCH(QString, text);
     QFETCH(bool, sendable);
+    QFETCH(qint64, sent);
     QCOMPARE(IsSendableValue(text), sendable);
+    if (sendable)
+        QCOMPARE(SettingsListInteger(text), sent);
 }
 
 // --- Requests ---------------------------------------------------------------
