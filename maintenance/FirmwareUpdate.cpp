@@ -61,13 +61,17 @@ QStringList ProgrammerCommand(const QString& programmerPath, const QString& port
     };
 }
 
-WatchEnd ShellWatchEnd(bool processRunning, const QString& output, double silentSeconds)
+WatchEnd ShellWatchEnd(bool processRunning, const QString& output, double silentSeconds,
+                       const QString& firmwarePath)
 {
     if (!processRunning)
         return WatchEnd::ProcessEnded;
-    if (output.contains(QStringLiteral("timeout")))
+    QString messages = output;
+    if (!firmwarePath.isEmpty())
+        messages.remove(firmwarePath);
+    if (messages.contains(QStringLiteral("timeout")))
         return WatchEnd::Timeout;
-    if (output.contains(QStringLiteral("Thank you.")))
+    if (messages.contains(QStringLiteral("Thank you.")))
         return WatchEnd::ThankYou;
     if (silentSeconds > kWatchLimitSeconds)
         return WatchEnd::TimeLimit;

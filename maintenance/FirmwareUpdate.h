@@ -50,7 +50,10 @@ enum class WatchEnd {
 
 // The end rule of the watch, from the programmer's state, the whole output
 // shown so far and the seconds of watch periods counted since its last
-// output.
-WatchEnd ShellWatchEnd(bool processRunning, const QString& output, double silentSeconds);
+// output. The programmer names its input file in its output: the end texts
+// are looked for outside `firmwarePath` (as given to it), so that a file or
+// folder named with one of them does not end the watch in mid-write.
+WatchEnd ShellWatchEnd(bool processRunning, const QString& output, double silentSeconds,
+                       const QString& firmwarePath = QString());
 
 }  // namespace nqfw

@@ -30,6 +30,7 @@ constexpr int kStopWaitMs = 2000;
 // Name of the property of the shell object that keeps the command line it
 // runs, as one text.
 constexpr const char* kCommandLineProperty = "commandLine";
+constexpr const char* kFirmwareProperty = "firmwarePath";  // as given to the programmer
 
 void ScrollToEnd(QTextEdit* output)
 {
@@ -163,6 +164,7 @@ void WindowMain::PushButton_FW_Program_Action(QPushButton* /*sender*/)
     const QString port = nqfw::InputDriverName(*SerialConnection1());
     const QStringList command = nqfw::ProgrammerCommand(programmer, port, firmware);
     shell->setProperty(kCommandLineProperty, nqfw::ProgrammerCommandLine(programmer, port, firmware));
+    shell->setProperty(kFirmwareProperty, QDir::toNativeSeparators(firmware));
     shell->start(command.constFirst(), command.mid(1));
 }
 
@@ -184,7 +186,8 @@ void WindowMain::Timer_shell_Action(Timer* sender)
     ScrollToEnd(output);
 
     const bool running = shell->state() != QProcess::NotRunning;
-    const nqfw::WatchEnd end = nqfw::ShellWatchEnd(running, output->toPlainText(), timerShell_seconds);
+    const nqfw::WatchEnd end = nqfw::ShellWatchEnd(running, output->toPlainText(), timerShell_seconds,
+                                                   shell->property(kFirmwareProperty).toString());
     if (end == nqfw::WatchEnd::None) {
         if (produced.isEmpty())
             timerShell_seconds += sender->Period() * 0.001;

@@ -51,6 +51,7 @@ class TestFirmwareAvrdude : public QObject {
     Q_OBJECT
 private slots:
     void intelHexOfTheTest();
+    void programsTheBootLoaderAndReconnects_data();
     void programsTheBootLoaderAndReconnects();
     void silentBootLoaderIsGivenUpOnTimeout();
 };
@@ -62,8 +63,18 @@ void TestFirmwareAvrdude::intelHexOfTheTest()
              QByteArray(":050000000102030405EC\r\n:00000001FF\r\n"));
 }
 
+void TestFirmwareAvrdude::programsTheBootLoaderAndReconnects_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("blank in the names") << QStringLiteral("new firmware/fw 2.hex");
+    // avrdude names its input file in its output: the watch's end texts in
+    // the path must not end the watch (and stop avrdude) before the write.
+    QTest::newRow("end texts in the names") << QStringLiteral("timeouts/Thank you. fw_timeout.hex");
+}
+
 void TestFirmwareAvrdude::programsTheBootLoaderAndReconnects()
 {
+    QFETCH(QString, file);
     const QString avrdude = QStandardPaths::findExecutable(QStringLiteral("avrdude"));
     if (avrdude.isEmpty())
         QSKIP("avrdude is not installed (apt-get install avrdude)");
@@ -82,7 +93,7 @@ void TestFirmwareAvrdude::programsTheBootLoaderAndReconnects()
     QByteArray image(kImageBytes, '\0');
     for (char& byte : image)
         byte = static_cast<char>(random.bounded(256));
-    const QString hex = fixture.writeFile(QStringLiteral("new firmware/fw 2.hex"), IntelHex(image));
+    const QString hex = fixture.writeFile(file, IntelHex(image));
     QVERIFY(!hex.isEmpty());
     QVERIFY(fixture.linkProgrammer(avrdude));
 

@@ -41,6 +41,9 @@ namespace {
 
 constexpr int kRunTimeoutMs = 20000;
 
+// A firmware file whose folder and name hold both end texts of the watch.
+const QString kNamedPath = QStringLiteral("C:\\timeouts\\Thank you. fw_timeout.hex");
+
 const QByteArray kSleeper = "#!/bin/sh\nexec sleep 300\n";
 
 // Counts the paint events that reach a widget.
@@ -80,6 +83,8 @@ private slots:
     void commandLineAndArgumentList();
     void watchEndRule_data();
     void watchEndRule();
+    void endTextsInTheFilePathDoNotEndTheWatch_data();
+    void endTextsInTheFilePathDoNotEndTheWatch();
     void watchLimitIsThe601stPeriod();
     void inputDriverNameIsTheSystemLocation_data();
     void inputDriverNameIsTheSystemLocation();
@@ -220,6 +225,25 @@ void TestFirmwareUpdate::watchEndRule()
     QFETCH(double, seconds);
     QFETCH(nqfw::WatchEnd, expected);
     QCOMPARE(nqfw::ShellWatchEnd(running, output, seconds), expected);
+}
+
+void TestFirmwareUpdate::endTextsInTheFilePathDoNotEndTheWatch_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<nqfw::WatchEnd>("expected");
+
+    using E = nqfw::WatchEnd;
+    const QString reading = QStringLiteral("avrdude: reading input file %1 for flash\n").arg(kNamedPath);
+    QTest::newRow("path only") << reading + "avrdude: writing 6244 bytes flash ...\n" << E::None;
+    QTest::newRow("then a timeout") << reading + "avrdude: stk500v2_ReceiveMessage(): timeout\n" << E::Timeout;
+    QTest::newRow("then the thanks") << reading + "avrdude done.  Thank you.\n" << E::ThankYou;
+}
+
+void TestFirmwareUpdate::endTextsInTheFilePathDoNotEndTheWatch()
+{
+    QFETCH(QString, output);
+    QFETCH(nqfw::WatchEnd, expected);
+    QCOMPARE(nqfw::ShellWatchEnd(true, output, 0.0, kNamedPath), expected);
 }
 
 void TestFirmwareUpdate::watchLimitIsThe601stPeriod()
