@@ -7,6 +7,7 @@
 #
 #   bash scripts/measure_cpu.sh [--mode stream|garbage|silent] [--seconds N] [--record]
 #                               [--tab N] [--interval MS] [--warmup N] [--sample N]
+#                               [--beside-bare]
 #
 #   --mode      stream: live-data frames (default); garbage: bytes without frames at the
 #               same rate; silent: connected, nothing on the line
@@ -14,13 +15,17 @@
 #   --record    tick "Record" (the status log goes to a temporary Documents folder)
 #   --tab       select this tab after connecting (0 Status, 3 Raw Data; default 0)
 #   --interval  milliseconds between frames (default 11: about 90 frames a second)
+#   --beside-bare  also run, at the same time and against a simulator of its own, a bare
+#               Qt program with only the link's wake-up pattern (tests/tools/bare_link.cpp),
+#               and print its figures beside the program's: on a shared machine the load
+#               of the moment moves both alike
 #
 # Prints one line per sample (CPU % of one core over the sample, resident memory) and a
 # summary: the CPU % over the whole measurement and the memory at its start and end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-mode=stream seconds=60 record="" tab=0 interval=11 warmup=10 sample=10
+mode=stream seconds=60 record="" tab=0 interval=11 warmup=10 sample=10 bare=""
 while [ $# -gt 0 ]; do
     case "$1" in
     --mode) mode=$2; shift 2 ;;
@@ -30,6 +35,7 @@ while [ $# -gt 0 ]; do
     --interval) interval=$2; shift 2 ;;
     --warmup) warmup=$2; shift 2 ;;
     --sample) sample=$2; shift 2 ;;
+    --beside-bare) bare=yes; shift ;;
     *) echo "measure_cpu.sh: unknown argument $1" >&2; exit 2 ;;
     esac
 done
@@ -43,7 +49,7 @@ command -v Xvfb >/dev/null || { echo "measure_cpu.sh: please install xvfb" >&2; 
 
 build=build-release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j4 --target nq42_program_on_port nq42_converter_sim >/dev/null
+cmake --build "$build" -j4 --target nq42_program_on_port nq42_converter_sim nq42_bare_link >/dev/null
 
 work=$(mktemp -d)
 pids=()
@@ -74,8 +80,22 @@ pids+=($pid)
 for ((i = 0; i < 100; i++)); do grep -q connected "$work/program" 2>/dev/null && break; sleep 0.1; done
 grep -q connected "$work/program" || { echo "measure_cpu.sh: the program did not connect" >&2; cat "$work/program.err" >&2; exit 1; }
 
+bare_pid=""
+if [ -n "$bare" ]; then
+    "$build/tests/tools/nq42_converter_sim" --interval "$interval" "${sim_args[@]}" >"$work/sim2" &
+    pids+=($!)
+    for ((i = 0; i < 100; i++)); do [ -s "$work/sim2" ] && break; sleep 0.1; done
+    DISPLAY="$display" QT_QPA_PLATFORM=xcb "$build/tests/tools/nq42_bare_link" "$(head -n1 "$work/sim2")" >"$work/bare" 2>&1 &
+    bare_pid=$!
+    pids+=($bare_pid)
+    for ((i = 0; i < 100; i++)); do grep -q connected "$work/bare" 2>/dev/null && break; sleep 0.1; done
+    grep -q connected "$work/bare" || { echo "measure_cpu.sh: the bare program did not connect" >&2; cat "$work/bare" >&2; exit 1; }
+fi
+
 ticks=$(getconf CLK_TCK)
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+cpu_ticks() { awk '{print $14 + $15}' "/proc/${1:-$pid}/stat"; }
+# CPU % of one core for a tick count over seconds.
+percent() { awk -v dc="$1" -v dt="$2" -v hz="$ticks" 'BEGIN {printf "%.2f", 100 * dc / hz / dt}'; }
 rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$pid/status"; }
 now() { date +%s.%N; }
 
@@ -83,19 +103,27 @@ echo "mode=$mode interval=${interval}ms record=${record:-no} tab=$tab warm-up=${
 sleep "$warmup"
 t0=$(now) c0=$(cpu_ticks) r0=$(rss_kb)
 tp=$t0 cp=$c0
+[ -n "$bare_pid" ] && b0=$(cpu_ticks "$bare_pid") && bp=$b0
 elapsed=0
 while [ "$elapsed" -lt "$seconds" ]; do
     sleep "$sample"
     elapsed=$((elapsed + sample))
     t=$(now) c=$(cpu_ticks) r=$(rss_kb)
-    awk -v e="$elapsed" -v dt="$(echo "$t - $tp" | bc)" -v dc="$((c - cp))" -v hz="$ticks" -v r="$r" \
-        'BEGIN {printf "%5ds  cpu %5.2f %%  rss %6d kB\n", e, 100 * dc / hz / dt, r}'
+    line=$(awk -v e="$elapsed" -v dt="$(echo "$t - $tp" | bc)" -v dc="$((c - cp))" -v hz="$ticks" -v r="$r" \
+        'BEGIN {printf "%5ds  cpu %5.2f %%  rss %6d kB", e, 100 * dc / hz / dt, r}')
+    if [ -n "$bare_pid" ]; then
+        b=$(cpu_ticks "$bare_pid")
+        line="$line  bare cpu $(percent $((b - bp)) "$(echo "$t - $tp" | bc)") %"
+        bp=$b
+    fi
+    echo "$line"
     tp=$t cp=$c
 done
 t1=$(now) c1=$(cpu_ticks) r1=$(rss_kb)
 awk -v dt="$(echo "$t1 - $t0" | bc)" -v dc="$((c1 - c0))" -v hz="$ticks" -v r0="$r0" -v r1="$r1" \
     'BEGIN {printf "whole run: cpu %.2f %% of one core; rss %d kB at start, %d kB at end (%+d kB)\n",
             100 * dc / hz / dt, r0, r1, r1 - r0}'
+[ -n "$bare_pid" ] && echo "bare link pattern, same time: cpu $(percent $(($(cpu_ticks "$bare_pid") - b0)) "$(echo "$t1 - $t0" | bc)") % of one core"
 if [ -n "$record" ]; then
     log=$(ls "$work/home/Documents"/*.csv 2>/dev/null | head -n1 || true)
     [ -n "$log" ] && echo "status log: $(($(wc -l <"$log") - 1)) rows"
