@@ -226,7 +226,6 @@ public:
     // --- Window state besides the device data model ------------------------
     QDateTime d;                              // last reading of the status log
     QString timeStampLastLog = QStringLiteral("00:00:00");
-    QString documentsFolder;                  // where the status log went last
     QPointer<QProcess> mShell;                // the running programmer tool
 
 protected:

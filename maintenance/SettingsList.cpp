@@ -12,12 +12,24 @@
 
 namespace nqsettings {
 
+namespace {
+
+// Where the number rule starts reading: past the blanks and tabs it skips,
+// and past nothing else.
+qsizetype NumberStart(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t')))
+        ++i;
+    return i;
+}
+
+}  // namespace
+
 double SettingsListNumber(const QString& text)
 {
     const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t')))
-        ++i;
+    qsizetype i = NumberStart(text);
     const qsizetype start = i;
     if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
         ++i;
@@ -61,9 +73,7 @@ bool IsSendableValue(const QString& text)
     // Only the blanks that the number rule skips may come first, so that the
     // number checked is the number sent; what follows the digits is ignored
     // by that rule, so trailing white space of any kind is harmless.
-    qsizetype start = 0;
-    while (start < text.size() && (text.at(start) == QLatin1Char(' ') || text.at(start) == QLatin1Char('\t')))
-        ++start;
+    const qsizetype start = NumberStart(text);
     qsizetype end = text.size();
     while (end > start && text.at(end - 1).isSpace())
         --end;

@@ -147,11 +147,8 @@ void WindowMain::TimerLog_Action(Timer* /*sender*/)
         return nqmon::StatusLogRow(timeOfDay, cells);
     };
 
-    // The lookup reads the user's folder settings from disk: once a second is
-    // enough, on the tick that writes the second's row.
-    if (documentsFolder.isEmpty() || timeOfDay != timeStampLastLog)
-        documentsFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (nqmon::AppendStatusLog(documentsFolder, fileName, header, timeOfDay, row, timeStampLastLog)
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (nqmon::AppendStatusLog(documents, fileName, header, timeOfDay, row, timeStampLastLog)
         != nqmon::LogWrite::Failed)
         return;
 
