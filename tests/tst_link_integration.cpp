@@ -50,6 +50,7 @@ private slots:
     void readRequestIsSentAfterTheNextFrame();
     void writeRequestReachesTheConverter();
     void rawConsoleShowsTheNewestLineOnTop();
+    void bytesMissingFromAFrameAreZeros();
     void fallBackTo9600();
     void unplugWhileConnected_data();
     void unplugWhileConnected();
@@ -235,6 +236,24 @@ void TestLinkIntegration::rawConsoleShowsTheNewestLineOnTop()
     QCOMPARE(lines.at(0), QStringLiteral(" sending  : 029  000  010  013  "));
     QVERIFY(lines.at(1).startsWith(QLatin1String(" junk1:"), Qt::CaseInsensitive));
     QCOMPARE(lines.at(2), QStringLiteral("position :-1"));
+}
+
+void TestLinkIntegration::bytesMissingFromAFrameAreZeros()
+{
+    ConverterSimulator sim;
+    QVERIFY(sim.isOpen());
+    QVERIFY(connectTo(sim));
+    window->TabPanel1()->setEnabled(true);
+    window->TabPanel1()->setCurrentIndex(3);  // "Raw Data": each frame read is shown
+
+    // The terminator closes a frame of length 2, but the length byte says 7:
+    // the frame is read as 11 bytes, of which only 6 arrived.
+    sim.sendRaw(Bytes({29, 7, 0x04, 0xD2, 0x0A, 0x0D}));
+    QTextEdit* console = window->TextArea1();
+    QTRY_VERIFY_WITH_TIMEOUT(!console->toPlainText().isEmpty(), kTimeoutMs);
+    QCOMPARE(console->toPlainText().section(QLatin1String("__"), 0, 0),
+             QStringLiteral("029  007  004  210  010  013  000  000  000  000  000  "));
+    QCOMPARE(window->TrameBufferSize, int64_t(11));
 }
 
 void TestLinkIntegration::fallBackTo9600()
