@@ -191,6 +191,10 @@ public:
 private:
     bool settingsRunGoing() const;
     void setSettingsControlsEnabled(bool enabled);
+    // A run's start: controls off, `timer` repeating, the progress bar shown at 0;
+    // and its end: `timer` off, controls on, the bar hidden.
+    void startSettingsRun(Timer* timer);
+    void endSettingsRun(Timer* timer);
     bool readListSurplusTold_ = false;  // the user was told of rows a read leaves out
     bool writeQueueFullTold_ = false;   // ... of a change that did not fit the write queue
 

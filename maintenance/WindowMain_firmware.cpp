@@ -106,7 +106,7 @@ void WindowMain::TextField_FW_Path_DropObject(TextField* sender, const QMimeData
         return;
     const QString path = urls.constFirst().toLocalFile();
     const FileType* type = FileTypeOf(path);
-    if (!type || type->name != QStringLiteral("hexType"))
+    if (!type || type->name != GetHexType()->name)
         return;
     sender->setText(QDir::toNativeSeparators(path));
     PushButton_FW_Program()->setEnabled(true);

@@ -126,14 +126,7 @@ void WindowMain::PushButton_Read_EEPROM_Action(QPushButton* /*sender*/)
         ids.append(list->CellText(row, kIdColumn));
     const int leftOut = FillReadList(*this, ids);
 
-    setSettingsControlsEnabled(false);
-    Timer* timer = TimerLectEEPROM();
-    timer->SetEnabled(true);
-    timer->SetRunMode(Timer::RunModes::Multiple);
-    QProgressBar* bar = ProgressBar1();
-    bar->setVisible(true);
-    bar->setEnabled(true);
-    bar->setValue(0);
+    startSettingsRun(TimerLectEEPROM());
 
     if (leftOut > 0 && !readListSurplusTold_) {
         readListSurplusTold_ = true;
@@ -155,10 +148,7 @@ void WindowMain::TimerLectEEPROM_Action(Timer* sender)
         count = 0;
         Nbr_data_eeprom_to_read = 0;
         ProgressWheel1()->setVisible(false);
-        sender->SetEnabled(false);
-        sender->SetRunMode(Timer::RunModes::Off);
-        setSettingsControlsEnabled(true);
-        ProgressBar1()->setVisible(false);
+        endSettingsRun(sender);
     }
     refreshDataEEPROM();
     if (queued)
@@ -174,14 +164,7 @@ void WindowMain::PushButton_Write_EEPROM_Action(QPushButton* /*sender*/)
     if (settingsRunGoing())
         return;
     count = 0;
-    Timer* timer = TimerEcrEEPROM();
-    timer->SetEnabled(true);
-    timer->SetRunMode(Timer::RunModes::Multiple);
-    setSettingsControlsEnabled(false);
-    QProgressBar* bar = ProgressBar1();
-    bar->setVisible(true);
-    bar->setEnabled(true);
-    bar->setValue(0);
+    startSettingsRun(TimerEcrEEPROM());
 }
 
 void WindowMain::TimerEcrEEPROM_Action(Timer* sender)
@@ -224,10 +207,7 @@ void WindowMain::TimerEcrEEPROM_Action(Timer* sender)
     for (int64_t row : refusedRows)
         QueueChangedRow(*this, row);
     writeQueueFullTold_ = false;
-    sender->SetEnabled(false);
-    sender->SetRunMode(Timer::RunModes::Off);
-    setSettingsControlsEnabled(true);
-    ProgressBar1()->setVisible(false);
+    endSettingsRun(sender);
     refreshDataEEPROM();
 
     if (!refusals.isEmpty()) {
@@ -287,4 +267,23 @@ void WindowMain::setSettingsControlsEnabled(bool enabled)
     PushButton_Read_EEPROM()->setEnabled(enabled);
     PushButton_Write_EEPROM()->setEnabled(enabled);
     Listbox2()->setEnabled(enabled);
+}
+
+void WindowMain::startSettingsRun(Timer* timer)
+{
+    setSettingsControlsEnabled(false);
+    timer->SetEnabled(true);
+    timer->SetRunMode(Timer::RunModes::Multiple);
+    QProgressBar* bar = ProgressBar1();
+    bar->setVisible(true);
+    bar->setEnabled(true);
+    bar->setValue(0);
+}
+
+void WindowMain::endSettingsRun(Timer* timer)
+{
+    timer->SetEnabled(false);
+    timer->SetRunMode(Timer::RunModes::Off);
+    setSettingsControlsEnabled(true);
+    ProgressBar1()->setVisible(false);
 }
