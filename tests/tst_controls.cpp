@@ -40,6 +40,11 @@ QWidget* editorOf(ListBox& list, int row, int column)
     return list.indexWidget(list.model()->index(row, column));
 }
 
+QLineEdit* lineEditorOf(ListBox& list, int row, int column)
+{
+    return qobject_cast<QLineEdit*>(editorOf(list, row, column));
+}
+
 // A double click as the platform delivers it: press, release, double click.
 void doubleClick(ListBox& list, int row, int column)
 {
@@ -230,12 +235,9 @@ void TestControls::cellTextChangeComesOnlyFromTheUser()
 
     // The user edits cell (1, 1): each typed key raises the event while the
     // editor is still open; confirming raises nothing more.
-    auto editorAt = [&list](int row, int column) {
-        return qobject_cast<QLineEdit*>(list.indexWidget(list.model()->index(row, column)));
-    };
     list.setCurrentCell(1, 1);
     list.edit(list.model()->index(1, 1));
-    QLineEdit* editor = editorAt(1, 1);
+    QLineEdit* editor = lineEditorOf(list, 1, 1);
     QVERIFY(editor);
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("77"));
@@ -249,7 +251,7 @@ void TestControls::cellTextChangeComesOnlyFromTheUser()
     QVERIFY(list.item(1, 1)->font().bold());
     QCOMPARE(list.CellText(1, 1), QStringLiteral("5"));  // the editor puts the text in on confirming
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_VERIFY(!editorAt(1, 1));
+    QTRY_VERIFY(!lineEditorOf(list, 1, 1));
     QCOMPARE(changes.count(), 2);
     QCOMPARE(list.CellText(1, 1), QStringLiteral("77"));
     QCOMPARE(list.CellText(1, 2), QStringLiteral("seen"));
@@ -257,11 +259,11 @@ void TestControls::cellTextChangeComesOnlyFromTheUser()
     // Opening and confirming without a change raises nothing; the program's
     // text written into an open editor raises nothing either.
     list.edit(list.model()->index(1, 1));
-    editor = editorAt(1, 1);
+    editor = lineEditorOf(list, 1, 1);
     QVERIFY(editor);
     editor->setText(QStringLiteral("program"));
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_VERIFY(!editorAt(1, 1));
+    QTRY_VERIFY(!lineEditorOf(list, 1, 1));
     QCOMPARE(changes.count(), 2);
 
     // A paste and a deletion are changes too, and a cell that held no item
@@ -269,7 +271,7 @@ void TestControls::cellTextChangeComesOnlyFromTheUser()
     delete list.takeItem(0, 1);
     list.item(0, 2)->setText(QStringLiteral("x"));
     list.edit(list.model()->index(0, 1));
-    editor = editorAt(0, 1);
+    editor = lineEditorOf(list, 0, 1);
     QVERIFY(editor);
     QGuiApplication::clipboard()->setText(QStringLiteral("12"));
     editor->paste();
@@ -290,7 +292,6 @@ void TestControls::cellClickHookRunsBeforeTheListsOwnHandling()
     list.resize(300, 200);
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
-    auto editorAt = [&list](int row, int column) { return list.indexWidget(list.model()->index(row, column)); };
 
     // A hook that opens another cell's editor, as the settings list does:
     // the editor stays open after the list has selected the clicked row.
@@ -304,15 +305,15 @@ void TestControls::cellClickHookRunsBeforeTheListsOwnHandling()
     const QPoint at = cellCentre(list, 1, 0);
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, at);
     QCOMPARE(clicks, (QList<QList<int>>{{1, 0, at.x(), at.y()}}));
-    QVERIFY(editorAt(1, 2));
+    QVERIFY(editorOf(list, 1, 2));
     QVERIFY(list.selectionModel()->isRowSelected(1, QModelIndex()));
 
     // Clicking another row closes the open editor (keeping its text) and
     // opens the one of that row.
-    qobject_cast<QLineEdit*>(editorAt(1, 2))->setText(QStringLiteral("typed"));
+    lineEditorOf(list, 1, 2)->setText(QStringLiteral("typed"));
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cellCentre(list, 2, 1));
-    QTRY_VERIFY(!editorAt(1, 2));
-    QVERIFY(editorAt(2, 2));
+    QTRY_VERIFY(!editorOf(list, 1, 2));
+    QVERIFY(editorOf(list, 2, 2));
     QCOMPARE(list.CellText(1, 2), QStringLiteral("typed"));
     QVERIFY(list.selectionModel()->isRowSelected(2, QModelIndex()));
 
@@ -321,7 +322,7 @@ void TestControls::cellClickHookRunsBeforeTheListsOwnHandling()
     take = true;
     list.clearSelection();
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, cellCentre(list, 0, 1));
-    QVERIFY(editorAt(0, 2));
+    QVERIFY(editorOf(list, 0, 2));
     QVERIFY(!list.selectionModel()->isRowSelected(0, QModelIndex()));
 }
 

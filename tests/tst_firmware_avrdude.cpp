@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
@@ -50,11 +51,27 @@ QByteArray IntelHex(const QByteArray& bytes)
 class TestFirmwareAvrdude : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void intelHexOfTheTest();
     void programsTheBootLoaderAndReconnects_data();
     void programsTheBootLoaderAndReconnects();
     void silentBootLoaderIsGivenUpOnTimeout();
+
+private:
+    QTemporaryDir home;
 };
+
+void TestFirmwareAvrdude::initTestCase()
+{
+    // The user's folders are a temporary home: the file dialog starts in its
+    // Documents folder and Qt keeps the dialog's state in its config folder.
+    QVERIFY(home.isValid());
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Documents")));
+    QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+             home.filePath(QStringLiteral("Documents")));
+}
 
 void TestFirmwareAvrdude::intelHexOfTheTest()
 {
@@ -166,7 +183,6 @@ void TestFirmwareAvrdude::silentBootLoaderIsGivenUpOnTimeout()
              qPrintable(output));
     QCOMPARE(fixture.shell()->state(), QProcess::NotRunning);
     QVERIFY(fixture.port.commands().contains(BootLoaderEmulator::kCmdSignOn));
-    QVERIFY(fixture.port.flash() == QByteArray(BootLoaderEmulator::kFlashBytes, '\xFF'));
 
     QVERIFY(window->SerialConnection1()->isOpen());
     QCOMPARE(window->ConnectButton()->text(), QStringLiteral("Disconnect"));

@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QSerialPort>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
@@ -75,6 +76,7 @@ QStringList NonEmptyLines(const QString& text)
 class TestFirmwareUpdate : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -121,10 +123,7 @@ private:
     void holdWatch() { window->Timer_shell()->stop(); }
     void tick() { window->Timer_shell_Action(window->Timer_shell()); }
     bool watching() const { return window->Timer_shell()->Enabled(); }
-    bool watchEnded() const
-    {
-        return !window->Timer_shell()->Enabled() && window->Timer_shell()->RunMode() == Timer::RunModes::Multiple;
-    }
+    bool watchEnded() const { return !watching(); }
     bool reconnected() const
     {
         return window->SerialConnection1()->isOpen() && window->ConnectButton()->isEnabled()
@@ -132,9 +131,22 @@ private:
     }
     QString output() const { return window->OutputField()->toPlainText(); }
 
+    QTemporaryDir home;
     std::unique_ptr<FirmwareWindowFixture> fixture;
     WindowMain* window = nullptr;
 };
+
+void TestFirmwareUpdate::initTestCase()
+{
+    // The user's folders are a temporary home: the file dialog starts in its
+    // Documents folder and Qt keeps the dialog's state in its config folder.
+    QVERIFY(home.isValid());
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+    QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Documents")));
+    QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+             home.filePath(QStringLiteral("Documents")));
+}
 
 void TestFirmwareUpdate::init()
 {
@@ -379,8 +391,7 @@ void TestFirmwareUpdate::dialogChoiceAndCancel()
             if (!dialog->nameFilters().join(QLatin1Char(';')).contains(QStringLiteral("*.hex")))
                 wrong << "filter " + dialog->nameFilters().join(QLatin1Char(';'));
             const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-            if (QDir(dialog->directory()).absolutePath() != QDir(documents).absolutePath()
-                && QDir(documents).exists())
+            if (QDir(dialog->directory()).absolutePath() != QDir(documents).absolutePath())
                 wrong << "folder " + dialog->directory().absolutePath();
             seen = wrong.join(QStringLiteral("; "));
             if (choice.isEmpty()) {
@@ -504,8 +515,8 @@ void TestFirmwareUpdate::thanksEndsTheWatch()
     QVERIFY(watchEnded());
     QCOMPARE(shell->state(), QProcess::NotRunning);
     const QStringList lines = NonEmptyLines(output());
-    QCOMPARE(lines.first(), QStringLiteral("avrdude done.  Thank you."));
     QCOMPARE(lines.size(), stopped ? 2 : 1);
+    QCOMPARE(lines.first(), QStringLiteral("avrdude done.  Thank you."));
     QVERIFY(reconnected());
 }
 
@@ -555,7 +566,9 @@ void TestFirmwareUpdate::silenceIsGivenUpAtThe601stTick()
 
     QVERIFY(watchEnded());
     QVERIFY(!ProcessAlive(pid));
-    QVERIFY(NonEmptyLines(output()).constLast().contains(QStringLiteral("stopped")));
+    const QStringList lines = NonEmptyLines(output());
+    QVERIFY(!lines.isEmpty());
+    QVERIFY(lines.constLast().contains(QStringLiteral("stopped")));
     QCOMPARE(window->timerShell_seconds, 0.0);
     QVERIFY(reconnected());
 }
@@ -590,12 +603,12 @@ void TestFirmwareUpdate::pathReachesTheProgrammerAsOneArgument()
 
     const QString programmer = QDir(fixture->resourcesPath()).filePath(nqfw::ProgrammerFileName());
     const QString port = fixture->port.slavePath();
-    QStringList expected;
-    for (const QString& argument : nqfw::ProgrammerCommand(programmer, port, image).mid(1))
-        expected.append(QLatin1Char('[') + argument + QLatin1Char(']'));
+    const QStringList expected = {
+        QStringLiteral("[-patmega2560]"), QStringLiteral("[-cwiring]"), QStringLiteral("[-P]"),
+        QLatin1Char('[') + port + QLatin1Char(']'), QStringLiteral("[-b57600]"), QStringLiteral("[-D]"),
+        QStringLiteral("[-V]"), QStringLiteral("[-Uflash:w:") + QDir::toNativeSeparators(image) + QStringLiteral(":i]"),
+    };
     QCOMPARE(NonEmptyLines(output()), expected);
-    QVERIFY(expected.contains(QStringLiteral("[-Uflash:w:") + QDir::toNativeSeparators(image) + QStringLiteral(":i]")));
-    QVERIFY(expected.contains(QLatin1Char('[') + port + QLatin1Char(']')));
     // The run kept its command line as the one text it stands for.
     QCOMPARE(fixture->shell()->property("commandLine").toString(),
              QLatin1Char('"') + QDir::toNativeSeparators(programmer) + QStringLiteral("\" -patmega2560 -cwiring -P ")

@@ -35,6 +35,7 @@ bool rowBold(ListBox* list, int row)
 class TestSettingsLink : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup();
     void readAfterConnectThenEditAndWrite();
 
 private:
@@ -44,6 +45,12 @@ private:
 
     std::unique_ptr<LinkWindowFixture> fixture;
 };
+
+void TestSettingsLink::cleanup()
+{
+    // After a failed check too: the window lets the port go before the next test.
+    fixture.reset();
+}
 
 void TestSettingsLink::typeValue(int row, const QString& text)
 {

@@ -326,8 +326,8 @@ void TestSettingsRuns::valuesThatAreNoWholeNumberAreNeverSent()
         if (!request.bytes.isEmpty())
             sent.append(request);
     }
-    QCOMPARE(sent.first(), writeRequest(41, 14300));
     QCOMPARE(sent.size(), 10);
+    QCOMPARE(sent.first(), writeRequest(41, 14300));
     QCOMPARE(window->Nbr_data_eeprom_to_write, int64_t(0));
     QVERIFY(fixture->recorder.messages.isEmpty());
 }
@@ -384,6 +384,7 @@ void TestSettingsRuns::noSecondRunWhileOneGoes()
     // The automatic read after a reconnect ends during the run: it enables
     // the tabs and starts nothing; nor does a press from code.
     Timer* tempo = window->TempoSettings();
+    window->TabPanel1()->setEnabled(false);
     emit tempo->Action(tempo);
     window->PushButton_Read_EEPROM_Action(window->PushButton_Read_EEPROM());
     window->PushButton_Write_EEPROM_Action(window->PushButton_Write_EEPROM());
