@@ -4,11 +4,7 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -56,18 +52,6 @@ quint8 ParameterValue(quint8 parameter)
     case 0x91: return 0x02;  // software major
     case 0x92: return 0x0A;  // software minor
     default: return 0x00;
-    }
-}
-
-int BitsPerSecond(speed_t speed)
-{
-    switch (speed) {
-    case B9600: return 9600;
-    case B19200: return 19200;
-    case B38400: return 38400;
-    case B57600: return 57600;
-    case B115200: return 115200;
-    default: return 0;
     }
 }
 
@@ -222,9 +206,7 @@ void BootLoaderEmulator::handleMessage(quint8 sequence, const QByteArray& body)
 
     switch (command) {
     case SignOn: {
-        // For a pty the master reports the line settings of the slave side.
-        termios line{};
-        const int rate = ::tcgetattr(masterFd_, &line) == 0 ? BitsPerSecond(::cfgetospeed(&line)) : 0;
+        const int rate = PseudoTerminalBaudRate(masterFd_);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             signOnBaudRate_ = rate;

@@ -5,11 +5,7 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -74,22 +70,6 @@ constexpr std::array<Place, ConverterSimulator::kLiveRows> kPlaces = {{
     {8, 8, Field::Byte},      // COM_EtatLEDChargeUC
     {8, 9, Field::Byte},      // DEF_DefautAlarmeLedUC
 }};
-
-int SpeedToBitsPerSecond(speed_t speed)
-{
-    switch (speed) {
-    case B1200: return 1200;
-    case B2400: return 2400;
-    case B4800: return 4800;
-    case B9600: return 9600;
-    case B19200: return 19200;
-    case B38400: return 38400;
-    case B57600: return 57600;
-    case B115200: return 115200;
-    case B230400: return 230400;
-    default: return 0;
-    }
-}
 
 }  // namespace
 
@@ -196,13 +176,7 @@ void ConverterSimulator::stopStreaming()
 
 int ConverterSimulator::lineBaudRate() const
 {
-    if (!isOpen())
-        return 0;
-    // For a pty the master reports the slave's line settings.
-    termios line{};
-    if (::tcgetattr(masterFd_, &line) != 0)
-        return 0;
-    return SpeedToBitsPerSecond(::cfgetospeed(&line));
+    return isOpen() ? PseudoTerminalBaudRate(masterFd_) : 0;
 }
 
 bool ConverterSimulator::talksAtLineRate() const

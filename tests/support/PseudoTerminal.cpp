@@ -31,3 +31,23 @@ PseudoTerminal OpenRawPseudoTerminal()
     pty.masterFd = fd;
     return pty;
 }
+
+int PseudoTerminalBaudRate(int masterFd)
+{
+    // For a pty the master reports the slave's line settings.
+    termios line{};
+    if (masterFd < 0 || ::tcgetattr(masterFd, &line) != 0)
+        return 0;
+    switch (::cfgetospeed(&line)) {
+    case B1200: return 1200;
+    case B2400: return 2400;
+    case B4800: return 4800;
+    case B9600: return 9600;
+    case B19200: return 19200;
+    case B38400: return 38400;
+    case B57600: return 57600;
+    case B115200: return 115200;
+    case B230400: return 230400;
+    default: return 0;
+    }
+}

@@ -12,3 +12,7 @@ struct PseudoTerminal {
 };
 
 PseudoTerminal OpenRawPseudoTerminal();
+
+// The bit rate the slave side's line is set to, as its master sees it; 0 when
+// it cannot be read or is none of the usual rates.
+int PseudoTerminalBaudRate(int masterFd);
