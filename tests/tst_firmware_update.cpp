@@ -4,6 +4,7 @@
 // as avrdude in a temporary Resources folder (timeout, silence, last output,
 // a path that must not be interpreted, missing pieces, a closed port).
 #include "support/FirmwareTestHelpers.h"
+#include "support/PaintCounter.h"
 
 #include "app/WindowMain.h"
 #include "link/ProgramClock.h"
@@ -46,19 +47,6 @@ constexpr int kRunTimeoutMs = 20000;
 const QString kNamedPath = QStringLiteral("C:\\timeouts\\Thank you. fw_timeout.hex");
 
 const QByteArray kSleeper = "#!/bin/sh\nexec sleep 300\n";
-
-// Counts the paint events that reach a widget.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-    int paints = 0;
-};
 
 // True while a process of that id exists (a stopped and reaped one does not).
 bool ProcessAlive(qint64 pid)
@@ -742,9 +730,9 @@ void TestFirmwareUpdate::waitPaintsAndDispatchesNothing()
     QVERIFY(!dispatched);  // no event ran meanwhile
     if (milliseconds > 0) {
         QVERIFY2(waited >= milliseconds * 1000, qPrintable(QStringLiteral("%1 us").arg(waited)));
-        QCOMPARE(counter.paints > 0, shown);
+        QCOMPARE(counter.count > 0, shown);
     } else {
-        QCOMPARE(counter.paints, 0);  // no pass at all
+        QCOMPARE(counter.count, 0);  // no pass at all
     }
     QTRY_VERIFY(dispatched);
 }

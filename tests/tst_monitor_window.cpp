@@ -12,6 +12,7 @@
 #include "monitor/StatusLog.h"
 #include "monitor/ValueTable.h"
 #include "support/LinkTestHelpers.h"
+#include "support/PaintCounter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,18 +56,6 @@ QStringList Lines(const QString& path)
 }
 
 }  // namespace
-
-// Counts the paint events of the objects it watches.
-class PaintCounter : public QObject {
-public:
-    int count = 0;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // Takes the addresses that the program asks the desktop to open.
 class UrlCatcher : public QObject {
