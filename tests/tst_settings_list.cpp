@@ -23,18 +23,11 @@ using namespace nqsettings;
 
 namespace {
 
-const QString kHeadings = QStringLiteral("Adresse\tNom\tDescription\tMin\tMax\tDefaut\tUnit\u00e9\tValue\tReal value");
-
 void writeFile(const QString& path, const QString& text)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(text.toUtf8());
-}
-
-QString listText(const QStringList& rows)
-{
-    return (QStringList{kHeadings} + rows).join(QStringLiteral("\r\n"));
 }
 
 QStringList column(ListBox* list, int c)
@@ -274,7 +267,7 @@ void TestSettingsList::refreshFillsValueAndRealValue()
 {
     WindowMain* window = win();
     ListBox* list = window->Listbox2();
-    list->SetInitialValue(listText({
+    list->SetInitialValue(SettingsListText({
         QStringLiteral("41\tCHA_VAbsCharge12VUS\tABS Voltage 12V\t0\t32988\t14300\tmV"),
         QStringLiteral("62\tSYS_TemperatureMaxUS\tMax box internal temperature\t0\t1000\t800\t0,1\u00b0C"),
         QStringLiteral("62\tSYS_TemperatureMaxUS\tMax box internal temperature\t0\t1000\t800\t0,1\u00b0C"),
@@ -395,10 +388,10 @@ void TestSettingsList::loading()
             QVERIFY(dir.mkdir(name));
     };
     place(QStringLiteral("eeprom_enduser.txt"), endUser,
-          kHeadings + QStringLiteral("\n41\tCHA_VAbsCharge12VUS\tABS 12V\t0\t32988\t14300\tmV\n"
+          kSettingsHeadings + QStringLiteral("\n41\tCHA_VAbsCharge12VUS\tABS 12V\t0\t32988\t14300\tmV\n"
                                      "42\tCHA_VAbsCharge24VUS\tABS 24V \u00e9\t0\t32988\t28600\tmV\n"));
     place(QStringLiteral("eeprom_usine.txt"), factory,
-          listText({QStringLiteral("29\tSYS_NoEnsembleUS\tNo de s\u00e9rie\t0\t9999\t0\t-"),
+          SettingsListText({QStringLiteral("29\tSYS_NoEnsembleUS\tNo de s\u00e9rie\t0\t9999\t0\t-"),
                     QStringLiteral("41\tCHA_VAbsCharge12VUS\tABS 12V\t0\t32988\t14300\tmV"),
                     QStringLiteral("85\tCHA_VDecharge48VUS\tReset 48V\t0\t65535\t51200\tmV")}));
 
@@ -422,7 +415,7 @@ void TestSettingsList::setUpHelpTagsAndEditableCells()
     QVERIFY(resources.isValid());
     // ID 41 in a row of its own choosing, 45 written as "45.0", 43 gets no special tag.
     writeFile(QDir(resources.path()).filePath(QStringLiteral("eeprom_usine.txt")),
-              listText({QStringLiteral("43\tCHA_VChargeCCUS\tCC\t0\t32988\t13000\tmV"),
+              SettingsListText({QStringLiteral("43\tCHA_VChargeCCUS\tCC\t0\t32988\t13000\tmV"),
                         QStringLiteral("44\tCHA_VChargeFloat12VUS\tFLOAT 12V\t0\t32988\t13800\tmV"),
                         QStringLiteral("41\tCHA_VAbsCharge12VUS\tABS 12V\t0\t32988\t14300\tmV"),
                         QStringLiteral("45.0\tCHA_VChargeFloat24VUS\tFLOAT 24V\t0\t32988\t27600\tmV"),
@@ -566,7 +559,7 @@ void TestSettingsList::shippedParameterFiles()
     const QString factory = readShipped(QStringLiteral("../resources/factory/eeprom_usine.txt"));
     QVERIFY(!factory.isEmpty());
     const QList<QStringList> rows = ListBox::SplitInitialValue(factory);
-    QCOMPARE(rows.first().join(QLatin1Char('\t')), kHeadings);
+    QCOMPARE(rows.first().join(QLatin1Char('\t')), kSettingsHeadings);
     QList<int> expectedIds;
     for (int id = 29; id <= 85; ++id)
         if (id != 78)

@@ -70,6 +70,9 @@ private:
     // One tick of a run; returns the request it queued (empty when none)
     // and marks the slot as sent, as the link does after the next frame.
     SlotRequest tick(Timer* timer);
+    // Ticks until the run's timer stops; returns the requests queued, in
+    // order, and the number of ticks taken in `ticks`.
+    QList<SlotRequest> runToEnd(Timer* timer, int* ticks = nullptr);
     void pressRead();
     void pressWrite();
     // The user changes the value of `row` to `text`.
@@ -106,6 +109,21 @@ SlotRequest TestSettingsRuns::tick(Timer* timer)
     window->emissionRequest = false;
     return {QList<int64_t>(window->TrameBufferEmission.begin(),
                            window->TrameBufferEmission.begin() + window->TrameBufferEmissionSize)};
+}
+
+QList<SlotRequest> TestSettingsRuns::runToEnd(Timer* timer, int* ticks)
+{
+    // Bounded, so that a run that never ends fails the test instead of hanging it.
+    QList<SlotRequest> sent;
+    int count = 0;
+    for (; timer->Running() && count < 10000; ++count) {
+        const SlotRequest request = tick(timer);
+        if (!request.bytes.isEmpty())
+            sent.append(request);
+    }
+    if (ticks)
+        *ticks = count;
+    return sent;
 }
 
 void TestSettingsRuns::pressRead()
@@ -190,8 +208,7 @@ void TestSettingsRuns::readPeriodAt9600CarriesIntoTheNextRun()
     QCOMPARE(timer->Period(), 400);  // the first tick comes at the old period
     tick(timer);
     QCOMPARE(timer->Period(), 600);  // from the second tick on
-    while (timer->Running())
-        tick(timer);
+    runToEnd(timer);
     QCOMPARE(timer->Period(), 600);
 
     // The next run starts at 600 ms; a tick at another rate brings 400 back.
@@ -289,14 +306,8 @@ void TestSettingsRuns::valuesThatAreNoWholeNumberAreNeverSent()
     QCOMPARE(window->Nbr_data_eeprom_to_write, int64_t(6));
 
     pressWrite();
-    QList<SlotRequest> sent;
     int ticks = 0;
-    while (timer->Running()) {
-        const SlotRequest request = tick(timer);
-        if (!request.bytes.isEmpty())
-            sent.append(request);
-        ++ticks;
-    }
+    QList<SlotRequest> sent = runToEnd(timer, &ticks);
     QCOMPARE(ticks, 13);
     QCOMPARE(sent, (QList<SlotRequest>{writeRequest(48, 25700), readRequest(48)}));
 
@@ -320,12 +331,7 @@ void TestSettingsRuns::valuesThatAreNoWholeNumberAreNeverSent()
     // The next write run sends them with the values now shown.
     fixture->recorder.messages.clear();
     pressWrite();
-    sent.clear();
-    while (timer->Running()) {
-        const SlotRequest request = tick(timer);
-        if (!request.bytes.isEmpty())
-            sent.append(request);
-    }
+    sent = runToEnd(timer);
     QCOMPARE(sent.size(), 10);
     QCOMPARE(sent.first(), writeRequest(41, 14300));
     QCOMPARE(window->Nbr_data_eeprom_to_write, int64_t(0));
@@ -338,8 +344,7 @@ void TestSettingsRuns::readRunAfterEditsKeepsTheRowsQueued()
     edit(12, QStringLiteral("14400"));
     window->CHA_VAbsCharge12VUS = 14300;
     pressRead();
-    while (window->TimerLectEEPROM()->Running())
-        tick(window->TimerLectEEPROM());
+    runToEnd(window->TimerLectEEPROM());
     QCOMPARE(list->CellText(12, kValueColumn), QStringLiteral("14300"));
     QCOMPARE(ChangedRowsQueue(*window), (QList<int64_t>{12}));
     QVERIFY(SettingsRowBold(list, 12));
@@ -404,29 +409,25 @@ void TestSettingsRuns::readListLimit()
 {
     // 29, 78 and 199 rows fill the 201 entries; six rows more are left out,
     // and the user hears of it once.
-    QStringList lines = {QStringLiteral("Adresse\tNom\tDescription\tMin\tMax\tDefaut\tUnit\u00e9\tValue\tReal value")};
+    QStringList rows;
     for (int i = 0; i < 205; ++i)
-        lines.append(QStringLiteral("%1\tN\tD\t0\t1\t0\t-").arg(i == 0 ? 28 : 30 + i % 50));
-    window->Listbox2()->SetInitialValue(lines.join(QStringLiteral("\r\n")));
+        rows.append(QStringLiteral("%1\tN\tD\t0\t1\t0\t-").arg(i == 0 ? 28 : 30 + i % 50));
+    window->Listbox2()->SetInitialValue(SettingsListText(rows));
     pressRead();
     QCOMPARE(window->Nbr_data_eeprom_to_read, int64_t(kListEntries));
     QCOMPARE(window->List_data_eeprom_to_read[2], int64_t(31));
     QCOMPARE(window->List_data_eeprom_to_read[200], int64_t(30 + 199 % 50));
     QCOMPARE(fixture->recorder.messages.size(), 1);
     QVERIFY(fixture->recorder.messages.first().contains(QStringLiteral(" 5 rows")));
-    while (window->TimerLectEEPROM()->Running())
-        tick(window->TimerLectEEPROM());
+    runToEnd(window->TimerLectEEPROM());
     pressRead();
     QCOMPARE(fixture->recorder.messages.size(), 1);
 }
 
 void TestSettingsRuns::writeQueueLimit()
 {
-    QStringList lines = {QStringLiteral("Adresse\tNom\tDescription\tMin\tMax\tDefaut\tUnit\u00e9\tValue\tReal value")};
-    for (int i = 0; i < 205; ++i)
-        lines.append(QStringLiteral("41\tN\tD\t0\t1\t0\tmV"));
     ListBox* list = window->Listbox2();
-    list->SetInitialValue(lines.join(QStringLiteral("\r\n")));
+    list->SetInitialValue(SettingsListText(QStringList(205, QStringLiteral("41\tN\tD\t0\t1\t0\tmV"))));
     for (int row = 0; row < 204; ++row)
         edit(row, QStringLiteral("1"));
     edit(0, QStringLiteral("2"));
@@ -439,8 +440,7 @@ void TestSettingsRuns::writeQueueLimit()
 
     // After the write run the queue takes rows again, and a new overflow is told again.
     pressWrite();
-    while (window->TimerEcrEEPROM()->Running())
-        tick(window->TimerEcrEEPROM());
+    runToEnd(window->TimerEcrEEPROM());
     edit(201, QStringLiteral("1"));
     QCOMPARE(ChangedRowsQueue(*window), (QList<int64_t>{201}));
     for (int row = 0; row < 204; ++row)
@@ -459,9 +459,8 @@ void TestSettingsRuns::realTimeRunsEndByThemselves()
     QTRY_VERIFY_WITH_TIMEOUT(window->PushButton_Write_EEPROM()->isEnabled(), 5000);
     QVERIFY(clock.elapsed() >= 560);  // a coarse timer may fire 5 % early
 
-    window->Listbox2()->SetInitialValue(
-        QStringLiteral("Adresse\tNom\tDescription\tMin\tMax\tDefaut\tUnit\u00e9\tValue\tReal value\r\n"
-                       "41\tN\tD\t0\t1\t0\tmV\r\n42\tN\tD\t0\t1\t0\tmV"));
+    window->Listbox2()->SetInitialValue(SettingsListText(
+        {QStringLiteral("41\tN\tD\t0\t1\t0\tmV"), QStringLiteral("42\tN\tD\t0\t1\t0\tmV")}));
     QSignalSpy ticks(window->TimerLectEEPROM(), &Timer::Action);
     clock.restart();
     pressRead();

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QList>
+#include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -13,3 +15,10 @@ bool SettingsRowBold(ListBox* list, int row);
 
 // The queued rows, in queue order.
 QList<int64_t> ChangedRowsQueue(const DeviceDataModel& model);
+
+// The settings list's heading line, its cells separated by tabs.
+extern const QString kSettingsHeadings;
+
+// A list text as the parameter files hold it: the heading line, then `rows`,
+// lines separated by CR LF.
+QString SettingsListText(const QStringList& rows);
