@@ -88,9 +88,8 @@ private slots:
     // Runs with stand-in programmers.
     void programReleasesThePortAndReconnects_data();
     void programReleasesThePortAndReconnects();
-    void timeoutEndsTheWatchAndStopsTheProgrammer();
-    void thanksEndsTheWatch_data();
-    void thanksEndsTheWatch();
+    void endTextEndsTheWatch_data();
+    void endTextEndsTheWatch();
     void silenceIsGivenUpAtThe601stTick_data();
     void silenceIsGivenUpAtThe601stTick();
     void outputOfTheEndingTickIsShown();
@@ -107,6 +106,10 @@ private slots:
 private:
     // Sets the path field, shows the Firmware tab and presses "Program".
     void pressProgram(const QString& firmware);
+    // Installs `script` as the programmer, connects, presses "Program" with a
+    // small image and holds the watch; the run's process, or nullptr when a
+    // step failed.
+    QProcess* startHeldRun(const QByteArray& script, bool executable = true);
     // Stops the watch's own ticks, so the test drives them one by one.
     void holdWatch() { window->Timer_shell()->stop(); }
     void tick() { window->Timer_shell_Action(window->Timer_shell()); }
@@ -155,6 +158,18 @@ void TestFirmwareUpdate::pressProgram(const QString& firmware)
     window->TextField_FW_Path()->setText(QDir::toNativeSeparators(firmware));
     window->PushButton_FW_Program()->setEnabled(true);
     window->PushButton_FW_Program()->click();
+}
+
+QProcess* TestFirmwareUpdate::startHeldRun(const QByteArray& script, bool executable)
+{
+    if (!fixture->installStandIn(script, executable) || !fixture->connect())
+        return nullptr;
+    const QString image = fixture->writeFile(QStringLiteral("fw.hex"), ":00000001FF\n");
+    if (image.isEmpty())
+        return nullptr;
+    pressProgram(image);
+    holdWatch();
+    return fixture->shell();
 }
 
 // --- Plain logic -------------------------------------------------------------
@@ -451,50 +466,33 @@ void TestFirmwareUpdate::programReleasesThePortAndReconnects()
     QVERIFY(fixture->link.recorder.messages.isEmpty());
 }
 
-void TestFirmwareUpdate::timeoutEndsTheWatchAndStopsTheProgrammer()
-{
-    QVERIFY(fixture->installStandIn("#!/bin/sh\necho 'avrdude: stk500v2_ReceiveMessage(): timeout'\nexec sleep 300\n"));
-    QVERIFY(fixture->connect());
-    pressProgram(fixture->writeFile(QStringLiteral("fw.hex"), ":00000001FF\n"));
-    holdWatch();
-    QProcess* shell = fixture->shell();
-    QVERIFY(shell->waitForStarted(kRunTimeoutMs));
-    const qint64 pid = shell->processId();
-    QVERIFY(shell->waitForReadyRead(kRunTimeoutMs));
-
-    tick();
-
-    QVERIFY(watchEnded());
-    QCOMPARE(shell->state(), QProcess::NotRunning);
-    QVERIFY(!ProcessAlive(pid));
-    const QStringList lines = NonEmptyLines(output());
-    QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines.at(0), QStringLiteral("avrdude: stk500v2_ReceiveMessage(): timeout"));
-    QVERIFY2(lines.at(1).contains(QStringLiteral("stopped")), qPrintable(lines.at(1)));
-    QVERIFY(reconnected());
-}
-
-void TestFirmwareUpdate::thanksEndsTheWatch_data()
+void TestFirmwareUpdate::endTextEndsTheWatch_data()
 {
     QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<QString>("firstLine");
     QTest::addColumn<bool>("stopped");
 
+    const QString timeout = QStringLiteral("avrdude: stk500v2_ReceiveMessage(): timeout");
+    const QString thanks = QStringLiteral("avrdude done.  Thank you.");
+    QTest::newRow("timeout, runs on") << QByteArray("#!/bin/sh\necho '" + timeout.toUtf8() + "'\nexec sleep 300\n")
+                                      << timeout << true;
+    QTest::newRow("thanks, runs on") << QByteArray("#!/bin/sh\necho '" + thanks.toUtf8() + "'\nexec sleep 300\n")
+                                     << thanks << true;
     // avrdude ends right after its last words: it is not cut short.
-    QTest::newRow("ends just after") << QByteArray("#!/bin/sh\necho 'avrdude done.  Thank you.'\nsleep 0.1\n")
-                                     << false;
-    QTest::newRow("runs on") << QByteArray("#!/bin/sh\necho 'avrdude done.  Thank you.'\nexec sleep 300\n") << true;
+    QTest::newRow("thanks, ends just after")
+        << QByteArray("#!/bin/sh\necho '" + thanks.toUtf8() + "'\nsleep 0.1\n") << thanks << false;
 }
 
-void TestFirmwareUpdate::thanksEndsTheWatch()
+void TestFirmwareUpdate::endTextEndsTheWatch()
 {
     QFETCH(QByteArray, script);
+    QFETCH(QString, firstLine);
     QFETCH(bool, stopped);
 
-    QVERIFY(fixture->installStandIn(script));
-    QVERIFY(fixture->connect());
-    pressProgram(fixture->writeFile(QStringLiteral("fw.hex"), ":00000001FF\n"));
-    holdWatch();
-    QProcess* shell = fixture->shell();
+    QProcess* shell = startHeldRun(script);
+    QVERIFY(shell);
+    QVERIFY(shell->waitForStarted(kRunTimeoutMs));
+    const qint64 pid = shell->processId();
     QVERIFY(shell->waitForReadyRead(kRunTimeoutMs));
     QCOMPARE(shell->state(), QProcess::Running);
 
@@ -502,9 +500,12 @@ void TestFirmwareUpdate::thanksEndsTheWatch()
 
     QVERIFY(watchEnded());
     QCOMPARE(shell->state(), QProcess::NotRunning);
+    QVERIFY(!ProcessAlive(pid));
     const QStringList lines = NonEmptyLines(output());
     QCOMPARE(lines.size(), stopped ? 2 : 1);
-    QCOMPARE(lines.first(), QStringLiteral("avrdude done.  Thank you."));
+    QCOMPARE(lines.first(), firstLine);
+    if (stopped)
+        QVERIFY2(lines.at(1).contains(QStringLiteral("stopped")), qPrintable(lines.at(1)));
     QVERIFY(reconnected());
 }
 
@@ -523,14 +524,11 @@ void TestFirmwareUpdate::silenceIsGivenUpAtThe601stTick()
 
     // The stand-in prints once when the test lets it, then runs on silently.
     const QByteArray go = fixture->path(QStringLiteral("go")).toUtf8();
-    QVERIFY(fixture->installStandIn(printsAfter == 0
-                                        ? kSleeper
-                                        : "#!/bin/sh\nwhile [ ! -e '" + go + "' ]; do sleep 0.05; done\n"
-                                          "echo 'Writing | ####'\nexec sleep 300\n"));
-    QVERIFY(fixture->connect());
-    pressProgram(fixture->writeFile(QStringLiteral("fw.hex"), ":00000001FF\n"));
-    holdWatch();
-    QProcess* shell = fixture->shell();
+    QProcess* shell = startHeldRun(printsAfter == 0
+                                       ? kSleeper
+                                       : "#!/bin/sh\nwhile [ ! -e '" + go + "' ]; do sleep 0.05; done\n"
+                                         "echo 'Writing | ####'\nexec sleep 300\n");
+    QVERIFY(shell);
     QVERIFY(shell->waitForStarted(kRunTimeoutMs));
     const qint64 pid = shell->processId();
 
@@ -563,11 +561,8 @@ void TestFirmwareUpdate::silenceIsGivenUpAtThe601stTick()
 
 void TestFirmwareUpdate::outputOfTheEndingTickIsShown()
 {
-    QVERIFY(fixture->installStandIn("#!/bin/sh\necho 'first words'\nsleep 0.2\necho 'last words'\n"));
-    QVERIFY(fixture->connect());
-    pressProgram(fixture->writeFile(QStringLiteral("fw.hex"), ":00000001FF\n"));
-    holdWatch();
-    QProcess* shell = fixture->shell();
+    QProcess* shell = startHeldRun("#!/bin/sh\necho 'first words'\nsleep 0.2\necho 'last words'\n");
+    QVERIFY(shell);
     QVERIFY(shell->waitForFinished(kRunTimeoutMs));
     QCOMPARE(output(), QString());
 
@@ -653,10 +648,7 @@ void TestFirmwareUpdate::missingPieceStartsNoProcess()
 
 void TestFirmwareUpdate::programmerThatCannotStartIsReported()
 {
-    QVERIFY(fixture->installStandIn("#!/bin/sh\necho ran\n", false));
-    QVERIFY(fixture->connect());
-    pressProgram(fixture->writeFile(QStringLiteral("fw.hex"), ":00000001FF\n"));
-    holdWatch();
+    QVERIFY(startHeldRun("#!/bin/sh\necho ran\n", false));
 
     // The failure comes with the event loop: tick until the watch sees it.
     for (int i = 0; i < 100 && !watchEnded(); ++i) {
@@ -673,12 +665,9 @@ void TestFirmwareUpdate::programmerThatCannotStartIsReported()
 
 void TestFirmwareUpdate::outputViewIsKeptAtTheEnd()
 {
-    QVERIFY(fixture->installStandIn("#!/bin/sh\ni=0\nwhile [ $i -lt 200 ]; do echo \"line $i\"; i=$((i+1)); done\n"
-                                    "exec sleep 300\n"));
-    QVERIFY(fixture->connect());
-    pressProgram(fixture->writeFile(QStringLiteral("fw.hex"), ":00000001FF\n"));
-    holdWatch();
-    QProcess* shell = fixture->shell();
+    QProcess* shell = startHeldRun("#!/bin/sh\ni=0\nwhile [ $i -lt 200 ]; do echo \"line $i\"; i=$((i+1)); done\n"
+                                   "exec sleep 300\n");
+    QVERIFY(shell);
     QTRY_VERIFY_WITH_TIMEOUT(shell->bytesAvailable() > 0 && shell->peek(1 << 16).contains("line 199"),
                              kRunTimeoutMs);
     QScrollBar* bar = window->OutputField()->verticalScrollBar();
