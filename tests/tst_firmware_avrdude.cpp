@@ -52,6 +52,8 @@ class TestFirmwareAvrdude : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void init();
+    void cleanup();
     void intelHexOfTheTest();
     void programsTheBootLoaderAndReconnects_data();
     void programsTheBootLoaderAndReconnects();
@@ -59,6 +61,9 @@ private slots:
 
 private:
     QTemporaryDir home;
+    // Connected, with avrdude as the programmer and the Firmware tab shown.
+    std::unique_ptr<FirmwareWindowFixture> fixture;
+    WindowMain* window = nullptr;
 };
 
 void TestFirmwareAvrdude::initTestCase()
@@ -71,6 +76,26 @@ void TestFirmwareAvrdude::initTestCase()
     QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Documents")));
     QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
              home.filePath(QStringLiteral("Documents")));
+}
+
+void TestFirmwareAvrdude::init()
+{
+    const QString avrdude = QStandardPaths::findExecutable(QStringLiteral("avrdude"));
+    if (avrdude.isEmpty())
+        QSKIP("avrdude is not installed (apt-get install avrdude)");
+    fixture = std::make_unique<FirmwareWindowFixture>();
+    QVERIFY(fixture->dir.isValid());
+    QVERIFY2(fixture->port.isOpen(), qPrintable(fixture->port.errorString()));
+    QVERIFY(fixture->linkProgrammer(avrdude));
+    QVERIFY(fixture->connect());
+    fixture->showFirmwareTab();
+    window = fixture->window;
+}
+
+void TestFirmwareAvrdude::cleanup()
+{
+    window = nullptr;
+    fixture.reset();
 }
 
 void TestFirmwareAvrdude::intelHexOfTheTest()
@@ -92,30 +117,18 @@ void TestFirmwareAvrdude::programsTheBootLoaderAndReconnects_data()
 void TestFirmwareAvrdude::programsTheBootLoaderAndReconnects()
 {
     QFETCH(QString, file);
-    const QString avrdude = QStandardPaths::findExecutable(QStringLiteral("avrdude"));
-    if (avrdude.isEmpty())
-        QSKIP("avrdude is not installed (apt-get install avrdude)");
-
-    FirmwareWindowFixture fixture;
-    QVERIFY(fixture.dir.isValid());
-    QVERIFY2(fixture.port.isOpen(), qPrintable(fixture.port.errorString()));
-    WindowMain* window = fixture.window;
 
     // Flash that holds an older image: without an erase (-D) what lies past
     // the new image stays as it was.
     QRandomGenerator random(0x5EED);
     QByteArray old(BootLoaderEmulator::kFlashBytes, '\0');
     random.fillRange(reinterpret_cast<quint32*>(old.data()), old.size() / 4);
-    fixture.port.setFlash(old);
+    fixture->port.setFlash(old);
     QByteArray image(kImageBytes, '\0');
     for (char& byte : image)
         byte = static_cast<char>(random.bounded(256));
-    const QString hex = fixture.writeFile(file, IntelHex(image));
+    const QString hex = fixture->writeFile(file, IntelHex(image));
     QVERIFY(!hex.isEmpty());
-    QVERIFY(fixture.linkProgrammer(avrdude));
-
-    QVERIFY(fixture.connect());
-    fixture.showFirmwareTab();
 
     // Choose the file in the dialog.
     QTimer::singleShot(0, [hex] {
@@ -138,37 +151,27 @@ void TestFirmwareAvrdude::programsTheBootLoaderAndReconnects()
     QVERIFY2(output.contains(QStringLiteral("device signature = 0x1e9801")), qPrintable(output));
     QVERIFY2(output.contains(QStringLiteral("%1 bytes of flash written").arg(kImageBytes)), qPrintable(output));
 
-    const QByteArray flash = fixture.port.flash();
+    const QByteArray flash = fixture->port.flash();
     QVERIFY(flash.left(kImageBytes) == image);
     QVERIFY(flash.mid(kImageBytes) == old.mid(kImageBytes));
-    QVERIFY(!fixture.port.commands().contains(BootLoaderEmulator::kCmdChipErase));
-    QCOMPARE(fixture.port.checksumErrors(), 0);
-    QCOMPARE(fixture.port.signOnBaudRate(), 57600);
+    QVERIFY(!fixture->port.commands().contains(BootLoaderEmulator::kCmdChipErase));
+    QCOMPARE(fixture->port.checksumErrors(), 0);
+    QCOMPARE(fixture->port.signOnBaudRate(), 57600);
 
     // The window is back on the converter's port.
     QVERIFY(window->SerialConnection1()->isOpen());
     QCOMPARE(window->ConnectButton()->text(), QStringLiteral("Disconnect"));
     QVERIFY(window->ConnectButton()->isEnabled());
-    QCOMPARE(nqfw::InputDriverName(*window->SerialConnection1()), fixture.port.slavePath());
-    QCOMPARE(fixture.shell()->state(), QProcess::NotRunning);
-    QVERIFY(fixture.link.recorder.messages.isEmpty());
+    QCOMPARE(nqfw::InputDriverName(*window->SerialConnection1()), fixture->port.slavePath());
+    QCOMPARE(fixture->shell()->state(), QProcess::NotRunning);
+    QVERIFY(fixture->link.recorder.messages.isEmpty());
 }
 
 void TestFirmwareAvrdude::silentBootLoaderIsGivenUpOnTimeout()
 {
-    const QString avrdude = QStandardPaths::findExecutable(QStringLiteral("avrdude"));
-    if (avrdude.isEmpty())
-        QSKIP("avrdude is not installed (apt-get install avrdude)");
-
-    FirmwareWindowFixture fixture;
-    QVERIFY(fixture.dir.isValid());
-    QVERIFY2(fixture.port.isOpen(), qPrintable(fixture.port.errorString()));
-    WindowMain* window = fixture.window;
-    fixture.port.setAnswering(false);
-    const QString hex = fixture.writeFile(QStringLiteral("fw.hex"), IntelHex(QByteArray(300, '\x5A')));
-    QVERIFY(fixture.linkProgrammer(avrdude));
-    QVERIFY(fixture.connect());
-    fixture.showFirmwareTab();
+    fixture->port.setAnswering(false);
+    const QString hex = fixture->writeFile(QStringLiteral("fw.hex"), IntelHex(QByteArray(300, '\x5A')));
+    QVERIFY(!hex.isEmpty());
     window->TextField_FW_Path()->setText(QDir::toNativeSeparators(hex));
     window->PushButton_FW_Program()->setEnabled(true);
 
@@ -181,12 +184,12 @@ void TestFirmwareAvrdude::silentBootLoaderIsGivenUpOnTimeout()
     QVERIFY2(output.contains(QStringLiteral("timeout")), qPrintable(output));
     QVERIFY2(output.trimmed().endsWith(QStringLiteral("avrdude was still running and has been stopped.")),
              qPrintable(output));
-    QCOMPARE(fixture.shell()->state(), QProcess::NotRunning);
-    QVERIFY(fixture.port.commands().contains(BootLoaderEmulator::kCmdSignOn));
+    QCOMPARE(fixture->shell()->state(), QProcess::NotRunning);
+    QVERIFY(fixture->port.commands().contains(BootLoaderEmulator::kCmdSignOn));
 
     QVERIFY(window->SerialConnection1()->isOpen());
     QCOMPARE(window->ConnectButton()->text(), QStringLiteral("Disconnect"));
-    QVERIFY(fixture.link.recorder.messages.isEmpty());
+    QVERIFY(fixture->link.recorder.messages.isEmpty());
 }
 
 QTEST_MAIN(TestFirmwareAvrdude)

@@ -11,13 +11,10 @@
 #include "maintenance/FirmwareUpdate.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
@@ -26,7 +23,6 @@
 #include <QSerialPort>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
 #include <QUrl>

@@ -27,7 +27,6 @@ public:
     // STK500v2 command bytes that the tests look for.
     static constexpr quint8 kCmdSignOn = 0x01;
     static constexpr quint8 kCmdChipErase = 0x12;
-    static constexpr quint8 kCmdProgramFlash = 0x13;
 
     BootLoaderEmulator();
     ~BootLoaderEmulator();
