@@ -471,7 +471,6 @@ void TestPortConnection::lineErrorsThroughTheEventLoop()
     // Raised as Qt raises it, then handled by the event loop.
     emit connection->errorOccurred(error);
     QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
 
     QCOMPARE(reports.size(), 1);
     QCOMPARE(reports.at(0).at(0).value<SerialConnection*>(), connection);

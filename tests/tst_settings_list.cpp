@@ -44,7 +44,6 @@ class TestSettingsList : public QObject {
     Q_OBJECT
 
 private slots:
-    void init();
     void cleanup();
 
     void settingsListNumber_data();
@@ -78,8 +77,6 @@ private:
 
     std::unique_ptr<LinkWindowFixture> fixture;
 };
-
-void TestSettingsList::init() {}
 
 void TestSettingsList::cleanup()
 {
@@ -172,37 +169,37 @@ void TestSettingsList::sendableValue()
 
 void TestSettingsList::requestBytes()
 {
-    WindowMain* window = win();
+    DeviceDataModel model;
     // Entries past a request keep what they held: only its bytes are sent.
-    for (size_t i = 0; i < window->TrameBufferEmission.size(); ++i)
-        window->TrameBufferEmission[i] = 99;
+    for (size_t i = 0; i < model.TrameBufferEmission.size(); ++i)
+        model.TrameBufferEmission[i] = 99;
 
-    window->lectureEEPROM(29);
-    QCOMPARE(QList<int64_t>(window->TrameBufferEmission.begin(), window->TrameBufferEmission.begin() + 7),
+    QueueReadRequest(model, 29);
+    QCOMPARE(QList<int64_t>(model.TrameBufferEmission.begin(), model.TrameBufferEmission.begin() + 7),
              (QList<int64_t>{29, 0, 0x0A, 0x0D, 99, 99, 99}));
-    QCOMPARE(window->TrameBufferEmissionSize, int64_t(4));
-    QVERIFY(window->emissionRequest);
+    QCOMPARE(model.TrameBufferEmissionSize, int64_t(4));
+    QVERIFY(model.emissionRequest);
 
-    window->emissionRequest = false;
-    window->ecritureEEPROM(41, 14300);
-    QCOMPARE(QList<int64_t>(window->TrameBufferEmission.begin(), window->TrameBufferEmission.begin() + 7),
+    model.emissionRequest = false;
+    QueueWriteRequest(model, 41, 14300);
+    QCOMPARE(QList<int64_t>(model.TrameBufferEmission.begin(), model.TrameBufferEmission.begin() + 7),
              (QList<int64_t>{41, 2, 0x37, 0xDC, 0x0A, 0x0D, 99}));
-    QCOMPARE(window->TrameBufferEmissionSize, int64_t(6));
-    QVERIFY(window->emissionRequest);
+    QCOMPARE(model.TrameBufferEmissionSize, int64_t(6));
+    QVERIFY(model.emissionRequest);
 
     // A read after a write keeps the write's tail.
-    window->lectureEEPROM(78);
-    QCOMPARE(QList<int64_t>(window->TrameBufferEmission.begin(), window->TrameBufferEmission.begin() + 6),
+    QueueReadRequest(model, 78);
+    QCOMPARE(QList<int64_t>(model.TrameBufferEmission.begin(), model.TrameBufferEmission.begin() + 6),
              (QList<int64_t>{78, 0, 0x0A, 0x0D, 0x0A, 0x0D}));
-    QCOMPARE(window->TrameBufferEmissionSize, int64_t(4));
+    QCOMPARE(model.TrameBufferEmissionSize, int64_t(4));
 
     // Only the low 16 bits of a value go out, high byte first.
-    window->ecritureEEPROM(62, -1);
-    QCOMPARE(window->TrameBufferEmission[2], int64_t(0xFF));
-    QCOMPARE(window->TrameBufferEmission[3], int64_t(0xFF));
-    window->ecritureEEPROM(62, 70000);
-    QCOMPARE(window->TrameBufferEmission[2], int64_t(0x11));
-    QCOMPARE(window->TrameBufferEmission[3], int64_t(0x70));
+    QueueWriteRequest(model, 62, -1);
+    QCOMPARE(model.TrameBufferEmission[2], int64_t(0xFF));
+    QCOMPARE(model.TrameBufferEmission[3], int64_t(0xFF));
+    QueueWriteRequest(model, 62, 70000);
+    QCOMPARE(model.TrameBufferEmission[2], int64_t(0x11));
+    QCOMPARE(model.TrameBufferEmission[3], int64_t(0x70));
 }
 
 // --- Values and units of the refresh -----------------------------------------
