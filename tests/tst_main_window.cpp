@@ -125,11 +125,7 @@ ControlRow Visual(const char* name, QObject* (*get)(const WindowMain&), const QM
 ControlRow NonVisual(const char* name, QObject* (*get)(const WindowMain&), const QMetaObject* kind,
                       unsigned start, int period = 0)
 {
-    ControlRow row;
-    row.name = name;
-    row.get = get;
-    row.kind = kind;
-    row.start = start;
+    ControlRow row = Visual(name, get, kind, Place::NonVisual, QRect(), nullptr, start);
     row.period = period;
     return row;
 }
