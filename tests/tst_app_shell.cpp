@@ -126,9 +126,11 @@ ChildResult runChild(const QString& executable, const QStringList& args)
     child.setProcessEnvironment(environment);
     child.start(executable, QStringList{QLatin1String(kChildFlag)} + args);
     if (!child.waitForFinished(kChildLimitMs)) {
+        const bool started = child.error() != QProcess::FailedToStart;
         child.kill();
         child.waitForFinished();
-        result.err = QStringLiteral("child did not end in time");
+        result.err = started ? QStringLiteral("child did not end in time")
+                             : QStringLiteral("child could not be started: ") + child.errorString();
         return result;
     }
     result.exitCode = child.exitCode();
