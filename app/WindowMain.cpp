@@ -49,8 +49,6 @@ const char* const kControlNames[] = {
     "Timer_Refresh_Data", "TimerReceptionRS232",
 };
 
-enum Tab { kStatusTab = 0, kSettingsTab = 1, kFirmwareTab = 2, kRawDataTab = 3 };
-
 const QString kCautionText = QStringList{
     QStringLiteral("! CAUTION : change the settings at your own risk !"),
     QStringLiteral("! OVERCHARGING a battery can lead to FIRE or explosion, make sure the settings are "

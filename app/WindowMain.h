@@ -73,6 +73,9 @@ public:
         using WindowChild::WindowChild;
     };
 
+    // Pages of TabPanel1, by index.
+    enum Tab : int { kStatusTab = 0, kSettingsTab = 1, kFirmwareTab = 2, kRawDataTab = 3 };
+
     explicit WindowMain(QWidget* parent = nullptr);
     ~WindowMain() override;
 

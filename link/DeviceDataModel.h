@@ -180,6 +180,12 @@ int64_t LiveDataRecordField(const DeviceDataModel& model, int row);
 // The model's name of row `row`, e.g. "SOU_FHydroUS" or "DEF_DefautUC(3)".
 const char* LiveDataRecordFieldName(int row);
 
+// Parameter IDs that the program asks for by themselves: the unit's serial
+// number (SYS_NoEnsembleUS, also the lowest ID of a settings variable) and
+// the firmware version (SYS_Version).
+constexpr int64_t kSerialNumberId = 29;
+constexpr int64_t kFirmwareVersionId = 78;
+
 // Settings variable of a parameter ID: IDs 29 to 77, 79 to 85 and 98;
 // nullptr for every other ID (78 is SYS_Version, not a settings variable).
 int64_t* SettingsVariableTable(DeviceDataModel& model, int64_t id);

@@ -106,7 +106,7 @@ void decodeParameter(DeviceDataModel& m, const FrameBytes& f)
     const int64_t value = f.word(2);
     if (int64_t* setting = SettingsVariableTable(m, id)) {
         *setting = value;
-    } else if (id == 78) {
+    } else if (id == kFirmwareVersionId) {
         m.SYS_Version = value;
     } else if (uint16_t* ser = SerFieldTable(m, id)) {
         *ser = static_cast<uint16_t>(value);

@@ -19,7 +19,6 @@
 namespace {
 
 const QString kOpenFailedMessage = QStringLiteral("The serial connection could not be opened.");
-constexpr int kRawDataTab = 3;
 constexpr int kWriteWaitMs = 1000;  // six bytes take about 1 ms at 57600 bit/s
 
 // The window's serial connection as the state machine's port.
@@ -93,7 +92,7 @@ public:
         nqmon::PrependToConsole(window_->TextArea1(), QString::fromStdString(line));
     }
 
-    bool RawDataTabSelected() override { return window_->TabPanel1()->currentIndex() == kRawDataTab; }
+    bool RawDataTabSelected() override { return window_->TabPanel1()->currentIndex() == WindowMain::kRawDataTab; }
 
     void RefreshDataRaw() override { window_->refreshDataRaw(); }
 

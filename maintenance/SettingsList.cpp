@@ -1,6 +1,6 @@
 #include "SettingsList.h"
 
-#include "monitor/NumberFormat.h"
+#include "app/NumberFormat.h"
 
 #include <QDir>
 #include <QFile>
@@ -195,12 +195,12 @@ QString ChangeTraceText(const DeviceDataModel& model)
 
 int FillReadList(DeviceDataModel& model, const QStringList& idTexts)
 {
-    model.List_data_eeprom_to_read[0] = 29;
-    model.List_data_eeprom_to_read[1] = 78;
+    model.List_data_eeprom_to_read[0] = nqlink::kSerialNumberId;
+    model.List_data_eeprom_to_read[1] = nqlink::kFirmwareVersionId;
     model.Nbr_data_eeprom_to_read = 2;
     int leftOut = 0;
     for (const QString& text : idTexts) {
-        if (SettingsListNumber(text) < 29)
+        if (SettingsListNumber(text) < nqlink::kSerialNumberId)
             continue;
         if (model.Nbr_data_eeprom_to_read >= kListEntries) {
             ++leftOut;
@@ -241,7 +241,7 @@ void QueueWriteRequest(DeviceDataModel& model, int64_t id, int64_t value)
 
 int64_t SettingsValue(DeviceDataModel& model, int64_t id)
 {
-    if (id == 78)
+    if (id == nqlink::kFirmwareVersionId)
         return model.SYS_Version;
     if (const int64_t* variable = nqlink::SettingsVariableTable(model, id))
         return *variable;

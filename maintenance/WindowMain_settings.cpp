@@ -7,7 +7,7 @@
 #include "app/FileType.h"
 #include "app/MessageBox.h"
 #include "link/FrameStateMachine.h"
-#include "monitor/NumberFormat.h"
+#include "app/NumberFormat.h"
 
 #include <QFont>
 #include <QProgressBar>

@@ -1,6 +1,6 @@
 #include "RawView.h"
 
-#include "NumberFormat.h"
+#include "app/NumberFormat.h"
 
 #include <QTextCursor>
 #include <QTextDocument>

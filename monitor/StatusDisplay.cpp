@@ -1,6 +1,6 @@
 #include "StatusDisplay.h"
 
-#include "NumberFormat.h"
+#include "app/NumberFormat.h"
 
 #include "link/DeviceDataModel.h"
 

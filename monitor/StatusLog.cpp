@@ -1,6 +1,6 @@
 #include "StatusLog.h"
 
-#include "NumberFormat.h"
+#include "app/NumberFormat.h"
 
 #include <QDir>
 #include <QFile>

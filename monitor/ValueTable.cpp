@@ -1,6 +1,6 @@
 #include "ValueTable.h"
 
-#include "NumberFormat.h"
+#include "app/NumberFormat.h"
 
 #include "app/Controls.h"
 

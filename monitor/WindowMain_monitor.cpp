@@ -7,7 +7,7 @@
 #include "../app/MessageBox.h"
 #include "../app/Startup.h"
 #include "../link/ProgramClock.h"
-#include "NumberFormat.h"
+#include "app/NumberFormat.h"
 #include "RawView.h"
 #include "StatusDisplay.h"
 #include "StatusLog.h"

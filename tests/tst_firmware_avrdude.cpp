@@ -2,6 +2,7 @@
 // an emulated ATmega2560 boot loader on a pseudo-terminal, where the converter
 // would be, and reconnects to that port afterwards.
 #include "support/FirmwareTestHelpers.h"
+#include "support/TempHome.h"
 
 #include "app/WindowMain.h"
 #include "maintenance/FirmwareUpdate.h"
@@ -13,7 +14,6 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
@@ -60,7 +60,7 @@ private slots:
     void silentBootLoaderIsGivenUpOnTimeout();
 
 private:
-    QTemporaryDir home;
+    TempHome home{true};
     // Connected, with avrdude as the programmer and the Firmware tab shown.
     std::unique_ptr<FirmwareWindowFixture> fixture;
     WindowMain* window = nullptr;
@@ -70,12 +70,7 @@ void TestFirmwareAvrdude::initTestCase()
 {
     // The user's folders are a temporary home: the file dialog starts in its
     // Documents folder and Qt keeps the dialog's state in its config folder.
-    QVERIFY(home.isValid());
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Documents")));
-    QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-             home.filePath(QStringLiteral("Documents")));
+    QVERIFY(home.valid());
 }
 
 void TestFirmwareAvrdude::init()

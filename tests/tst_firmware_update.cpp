@@ -4,6 +4,7 @@
 // as avrdude in a temporary Resources folder (timeout, silence, last output,
 // a path that must not be interpreted, missing pieces, a closed port).
 #include "support/FirmwareTestHelpers.h"
+#include "support/TempHome.h"
 #include "support/PaintCounter.h"
 
 #include "app/WindowMain.h"
@@ -22,7 +23,6 @@
 #include <QScrollBar>
 #include <QSerialPort>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
@@ -118,7 +118,7 @@ private:
     }
     QString output() const { return window->OutputField()->toPlainText(); }
 
-    QTemporaryDir home;
+    TempHome home{true};
     std::unique_ptr<FirmwareWindowFixture> fixture;
     WindowMain* window = nullptr;
 };
@@ -127,12 +127,7 @@ void TestFirmwareUpdate::initTestCase()
 {
     // The user's folders are a temporary home: the file dialog starts in its
     // Documents folder and Qt keeps the dialog's state in its config folder.
-    QVERIFY(home.isValid());
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Documents")));
-    QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-             home.filePath(QStringLiteral("Documents")));
+    QVERIFY(home.valid());
 }
 
 void TestFirmwareUpdate::init()

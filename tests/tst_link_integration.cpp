@@ -244,7 +244,7 @@ void TestLinkIntegration::bytesMissingFromAFrameAreZeros()
     QVERIFY(sim.isOpen());
     QVERIFY(connectTo(sim));
     window->TabPanel1()->setEnabled(true);
-    window->TabPanel1()->setCurrentIndex(3);  // "Raw Data": each frame read is shown
+    window->TabPanel1()->setCurrentIndex(WindowMain::kRawDataTab);  // "Raw Data": each frame read is shown
 
     // The terminator closes a frame of length 2, but the length byte says 7:
     // the frame is read as 11 bytes, of which only 6 arrived.

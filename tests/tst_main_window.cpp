@@ -746,7 +746,7 @@ void TestMainWindow::readOnlyFieldIsNotCut()
     TextField* path = window->TextField_FW_Path();
     path->setText(QStringLiteral("/tmp/image.hex"));
     window->TabPanel1()->setEnabled(true);
-    window->TabPanel1()->setCurrentIndex(2);
+    window->TabPanel1()->setCurrentIndex(WindowMain::kFirmwareTab);
     window->show();
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -767,7 +767,7 @@ void TestMainWindow::readOnlyFieldIsNotCut()
 void TestMainWindow::enterPressesTheDefaultButton()
 {
     window->TabPanel1()->setEnabled(true);
-    window->TabPanel1()->setCurrentIndex(2);
+    window->TabPanel1()->setCurrentIndex(WindowMain::kFirmwareTab);
     window->show();
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -814,7 +814,7 @@ void TestMainWindow::settingsListHoldsTheBuiltInSet()
 
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    window->TabPanel1()->setCurrentIndex(1);
+    window->TabPanel1()->setCurrentIndex(WindowMain::kSettingsTab);
     QCoreApplication::processEvents();
     const int width = list->viewport()->width();
     QVERIFY(qAbs(list->columnWidth(2) - width * 65 / 100) <= 1);

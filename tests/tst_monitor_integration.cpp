@@ -3,6 +3,7 @@
 // temporary Documents folder; waits are on conditions with wide time-outs.
 #include "support/ConverterSimulator.h"
 #include "support/LinkTestHelpers.h"
+#include "support/TempHome.h"
 
 #include "app/MessageBox.h"
 #include "app/WindowMain.h"
@@ -14,9 +15,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
@@ -85,19 +84,16 @@ private slots:
 
 private:
     bool connectTo(ConverterSimulator& sim);
-    QString documents() const { return home.filePath(QStringLiteral("Documents")); }
+    QString documents() const { return home.documents(); }
 
-    QTemporaryDir home;
+    TempHome home;
     std::unique_ptr<LinkWindowFixture> fixture;
     WindowMain* window = nullptr;
 };
 
 void TestMonitorIntegration::initTestCase()
 {
-    QVERIFY(home.isValid());
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), documents());
+    QVERIFY(home.valid());
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
 }
 
@@ -251,7 +247,7 @@ void TestMonitorIntegration::rawConsoleStaysCapped()
 
     // On the Raw Data tab the frames come, newest on top.
     window->TabPanel1()->setEnabled(true);
-    window->TabPanel1()->setCurrentIndex(3);
+    window->TabPanel1()->setCurrentIndex(WindowMain::kRawDataTab);
     sim.startStreaming();
     QTRY_VERIFY_WITH_TIMEOUT(console->toPlainText().contains(QStringLiteral(" ms\n")), kTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(console->toPlainText().startsWith(QStringLiteral("00")), kTimeoutMs);

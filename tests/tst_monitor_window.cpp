@@ -13,6 +13,7 @@
 #include "monitor/ValueTable.h"
 #include "support/LinkTestHelpers.h"
 #include "support/PaintCounter.h"
+#include "support/TempHome.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,7 +22,6 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -97,24 +97,21 @@ private slots:
 
 private:
     void pretendConnected();
-    QString documents() const { return home.filePath(QStringLiteral("Documents")); }
+    QString documents() const { return home.documents(); }
     QString todaysFile(int port) const
     {
         return documents() + QLatin1Char('/') + nqmon::StatusLogFileName(QDate::currentDate(), port);
     }
 
-    QTemporaryDir home;
+    TempHome home;
     std::unique_ptr<LinkWindowFixture> fixture;
     WindowMain* window = nullptr;
 };
 
 void TestMonitorWindow::initTestCase()
 {
-    QVERIFY(home.isValid());
     // The user's Documents folder is home/Documents, made by the log itself.
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
-    QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), documents());
+    QVERIFY(home.valid());
 }
 
 void TestMonitorWindow::init()
@@ -354,7 +351,7 @@ void TestMonitorWindow::refreshTimerIsBound()
 
 void TestMonitorWindow::rawLineOnTop()
 {
-    window->TabPanel1()->setCurrentIndex(3);
+    window->TabPanel1()->setCurrentIndex(WindowMain::kRawDataTab);
     const int64_t frame[] = {78, 2, 0, 203, 10, 13};
     std::copy(std::begin(frame), std::end(frame), window->TrameBuffer.begin());
     window->TrameBufferSize = 6;

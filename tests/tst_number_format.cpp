@@ -1,5 +1,5 @@
 // Number texts of the displays: integer decimal text and the masks.
-#include "monitor/NumberFormat.h"
+#include "app/NumberFormat.h"
 
 #include <QtTest>
 

@@ -22,7 +22,6 @@ using namespace nqsettings;
 
 namespace {
 
-constexpr int kSettingsTab = 1;
 
 bool rowBold(ListBox* list, int row)
 {
@@ -128,7 +127,7 @@ void TestSettingsLink::readAfterConnectThenEditAndWrite()
     QTRY_COMPARE(window->Firmware_label()->text(), QStringLiteral("NQ Firmware Version : 2.03 V2"));
 
     // The user edits two values well and two badly, then writes.
-    window->TabPanel1()->setCurrentIndex(kSettingsTab);
+    window->TabPanel1()->setCurrentIndex(WindowMain::kSettingsTab);
     QVERIFY(QTest::qWaitForWindowActive(window));
     typeValue(12, QStringLiteral("14400"));  // ID 41
     typeValue(18, QStringLiteral("300"));    // ID 38

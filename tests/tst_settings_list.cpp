@@ -464,7 +464,7 @@ void TestSettingsList::userEditsMarkAndQueueTheRowOnce()
     WindowMain* window = win();
     ListBox* list = window->Listbox2();
     window->TabPanel1()->setEnabled(true);
-    window->TabPanel1()->setCurrentIndex(1);
+    window->TabPanel1()->setCurrentIndex(WindowMain::kSettingsTab);
     QVERIFY(QTest::qWaitForWindowActive(window));
     auto editorOf = [list](int row) {
         return qobject_cast<QLineEdit*>(list->indexWidget(list->model()->index(row, kValueColumn)));
@@ -513,7 +513,7 @@ void TestSettingsList::clickOnAnyColumnEditsTheValue()
     WindowMain* window = win();
     ListBox* list = window->Listbox2();
     window->TabPanel1()->setEnabled(true);
-    window->TabPanel1()->setCurrentIndex(1);
+    window->TabPanel1()->setCurrentIndex(WindowMain::kSettingsTab);
     QVERIFY(QTest::qWaitForWindowActive(window));
     auto editorOf = [list](int row, int column) { return list->indexWidget(list->model()->index(row, column)); };
 

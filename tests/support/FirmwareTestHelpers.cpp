@@ -10,7 +10,6 @@
 #include <QTabWidget>
 
 namespace {
-constexpr int kFirmwareTab = 2;
 }
 
 FirmwareWindowFixture::FirmwareWindowFixture()
@@ -65,7 +64,7 @@ bool FirmwareWindowFixture::connect()
 void FirmwareWindowFixture::showFirmwareTab()
 {
     window->TabPanel1()->setEnabled(true);
-    window->TabPanel1()->setCurrentIndex(kFirmwareTab);
+    window->TabPanel1()->setCurrentIndex(WindowMain::kFirmwareTab);
 }
 
 QProcess* FirmwareWindowFixture::shell() const
