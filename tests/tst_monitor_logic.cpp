@@ -218,6 +218,9 @@ void TestMonitorLogic::displayValues_data()
     QTest::newRow("small power, both outputs")
         << 14250LL << 1LL << 2000LL << 1000LL << 3200LL << 1000LL << 0LL
         << QStringList{"14.25", "2.00", "1.00", "3.20", "1.00", "005", "0.00", "1"};
+    QTest::newRow("each output with its own current")
+        << 0LL << 0LL << 12000LL << 2000LL << 24000LL << 5000LL << 0LL
+        << QStringList{"0.00", "12.00", "2.00", "24.00", "5.00", "144", "0.00", "0"};
 }
 
 void TestMonitorLogic::displayValues()
