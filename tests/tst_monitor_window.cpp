@@ -1,8 +1,8 @@
 // The live monitoring handlers in the real window, driven directly: the value
 // table's set-up, the Status tab refresh with its change-only writes, the raw
 // view and its cap, the log timer with the watchdog and the status log in a
-// temporary Documents folder, the failure box that never stacks, the version
-// label and the driver link.
+// temporary Documents folder, the version label and the driver link. The
+// failure box that never stacks runs on the real log timer.
 #include "app/App.h"
 #include "app/MessageBox.h"
 #include "app/Startup.h"
@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QEnterEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QHeaderView>
 #include <QPushButton>
@@ -27,6 +28,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -562,37 +564,59 @@ void TestMonitorWindow::logFollowsTheDocumentsFolder()
 
 void TestMonitorWindow::failureBoxNeverStacks()
 {
-    pretendConnected();
-    window->CheckBoxLog()->setChecked(true);
+    startRecording();
+    const auto stopRecording = qScopeGuard([this] { window->CheckBoxLog()->setChecked(false); });
     {
         QFile blocker(documents());  // a file where the folder should be
         QVERIFY(blocker.open(QIODevice::WriteOnly));
     }
+    // A shorter beat of the same timer keeps the test quick.
+    Timer* timer = window->TimerLog();
+    timer->SetPeriod(40);
 
-    // The box runs its own event loop, in which the log ticks on: three
-    // ticks arrive while the first box is open.
+    // The box runs a nested event loop, as a modal box does, until the log
+    // timer has ticked three times by itself, each tick failing again.
+    constexpr int kTicksWhileOpen = 3;
+    int ticks = 0;
+    int ticksAtOpen = 0;
+    QEventLoop* boxLoop = nullptr;
+    QObject ticking;
+    connect(timer, &Timer::Action, &ticking, [&] {
+        ++ticks;
+        if (boxLoop && ticks - ticksAtOpen >= kTicksWhileOpen)
+            boxLoop->quit();
+    });
     int open = 0;
     int deepest = 0;
     QStringList shown;
+    QList<int> ticksOpen;    // ticks while each box was open
+    QList<int> shownClosing; // boxes shown so far when each box closed
     SetMessageBoxHandlerForTesting([&](const QString& text) {
         shown.append(text);
-        ++open;
-        deepest = std::max(deepest, open);
+        deepest = std::max(deepest, ++open);
         if (open == 1) {
-            for (int tick = 0; tick < 3; ++tick)
-                window->TimerLog_Action(window->TimerLog());
+            QEventLoop loop;
+            boxLoop = &loop;
+            ticksAtOpen = ticks;
+            QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+            loop.exec();
+            boxLoop = nullptr;
+            ticksOpen.append(ticks - ticksAtOpen);
+            shownClosing.append(int(shown.size()));
         }
         --open;
     });
-    window->TimerLog_Action(window->TimerLog());
-    QCOMPARE(shown, QStringList{kLogFailed});
-    QCOMPARE(deepest, 1);
-    QCOMPARE(window->timeStampLastLog, QStringLiteral("00:00:00"));
 
-    // Closed, and a later tick fails again: the box comes back.
-    window->TimerLog_Action(window->TimerLog());
-    QCOMPARE(shown, (QStringList{kLogFailed, kLogFailed}));
+    // One box while the first is open; once it is closed, a later failing
+    // tick shows one again.
+    QTRY_VERIFY_WITH_TIMEOUT(shownClosing.size() >= 2, 20000);
+    window->CheckBoxLog()->setChecked(false);
+    QCOMPARE(shownClosing.mid(0, 2), (QList<int>{1, 2}));
+    QCOMPARE(ticksOpen.mid(0, 2), (QList<int>{kTicksWhileOpen, kTicksWhileOpen}));
     QCOMPARE(deepest, 1);
+    for (const QString& text : shown)
+        QCOMPARE(text, kLogFailed);
+    QCOMPARE(window->timeStampLastLog, QStringLiteral("00:00:00"));
 }
 
 void TestMonitorWindow::versionLabel()
