@@ -173,7 +173,7 @@ public:
     void Timer_Refresh_Data_Action(Timer* sender);
     void refreshData();
     void refreshDataRaw();
-    bool logFailureShowing = false;  // the log's failure box is open
+    bool logFailureShowing = false;  // the log's failure box is open or about to open
 
     // --- Settings handlers (maintenance/) ----------------------------------
     void TimerLectEEPROM_Action(Timer* sender);

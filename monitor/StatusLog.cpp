@@ -22,16 +22,31 @@ bool IsNamedRow(int row)
     return false;
 }
 
-// Creates or opens `path` as text, writes `line` and a line end, closes it.
-bool WriteLine(const QString& path, QIODevice::OpenMode mode, const QString& line)
+// Appends `text` to `path` as UTF-8 with the platform's line ends, creating
+// the file when it is missing. All or nothing: on a failure the file is cut
+// back to its size before, or removed when this call made it, so a full disk
+// never leaves part of a line behind.
+bool AppendWhole(const QString& path, const QString& text)
 {
+    const bool existed = QFileInfo::exists(path);
+    // Unbuffered: a failing write shows at write() itself, and no buffered
+    // rest is written by close() after the cut.
     QFile file(path);
-    if (!file.open(mode | QIODevice::Text))
+    if (!file.open(QIODevice::Append | QIODevice::Text | QIODevice::Unbuffered))
         return false;
-    const QByteArray bytes = line.toUtf8() + '\n';
-    const bool written = file.write(bytes) == bytes.size();
+    const qint64 before = file.size();
+    const QByteArray bytes = text.toUtf8();
+    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    if (!written)
+        file.resize(before);
     file.close();
-    return written && file.error() == QFileDevice::NoError;
+    if (written && file.error() == QFileDevice::NoError)
+        return true;
+    if (!existed)
+        file.remove();
+    else if (written)  // the close failed: cut back by name
+        QFile::resize(path, before);
+    return false;
 }
 
 }  // namespace
@@ -112,12 +127,21 @@ LogWrite AppendStatusLog(const QString& folder, const QString& fileName, const s
         return LogWrite::Failed;
     const QString path = dir.filePath(fileName);
 
-    if (!QFileInfo::exists(path) && !WriteLine(path, QIODevice::WriteOnly, header()))
-        return LogWrite::Failed;
-    if (timeOfDay == lastTimeOfDay)
+    // The header and the row go in one write, so a failing tick leaves the
+    // file as it found it (and a new file's header is written again later).
+    const bool newFile = !QFileInfo::exists(path);
+    const bool rowDue = timeOfDay != lastTimeOfDay;
+    if (!newFile && !rowDue)
         return LogWrite::SameSecond;
-    if (!WriteLine(path, QIODevice::Append, row()))
+    QString lines;
+    if (newFile)
+        lines += header() + QLatin1Char('\n');
+    if (rowDue)
+        lines += row() + QLatin1Char('\n');
+    if (!AppendWhole(path, lines))
         return LogWrite::Failed;
+    if (!rowDue)
+        return LogWrite::SameSecond;
     lastTimeOfDay = timeOfDay;
     return LogWrite::Written;
 }

@@ -45,9 +45,11 @@ enum class LogWrite { Written, SameSecond, Failed };
 
 // Writes the header (when the file does not exist yet) and, when `timeOfDay`
 // differs from `lastTimeOfDay`, the row into `folder`/`fileName`, creating
-// `folder` when it is missing. Each write creates or opens the file, writes
-// UTF-8 text with the platform's line ends and closes it. On success with a
-// row, `lastTimeOfDay` becomes `timeOfDay`; on a failure it is kept.
+// `folder` when it is missing. The tick opens the file (creating it), writes
+// UTF-8 text with the platform's line ends and closes it. A failing tick
+// leaves the file as it was before it, or no file when the tick would have
+// made it, so the file holds whole lines only. On success with a row,
+// `lastTimeOfDay` becomes `timeOfDay`; on a failure it is kept.
 // The header and the row are made only when they are written: most ticks
 // write neither.
 LogWrite AppendStatusLog(const QString& folder, const QString& fileName, const std::function<QString()>& header,

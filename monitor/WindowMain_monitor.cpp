@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTextEdit>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -152,12 +153,16 @@ void WindowMain::TimerLog_Action(Timer* /*sender*/)
         != nqmon::LogWrite::Failed)
         return;
 
-    // Timers go on inside the box's event loop: one box at a time.
+    // One box at a time, opened just after this tick: Qt delivers no tick of a
+    // timer while its previous tick is still running, so a box opened inside
+    // the tick would stop the log and the watchdog for as long as it is open.
     if (logFailureShowing)
         return;
     logFailureShowing = true;
-    ShowMessageBox(this, kLogFailedMessage);
-    logFailureShowing = false;
+    QTimer::singleShot(0, this, [this] {
+        ShowMessageBox(this, kLogFailedMessage);
+        logFailureShowing = false;
+    });
 }
 
 // --- Version label and driver link -----------------------------------------

@@ -135,7 +135,8 @@ void TestMonitorIntegration::recordsOneRowASecond()
     window->CheckBoxLog()->click();
     QVERIFY(window->CheckBoxLog()->isChecked());
 
-    const QString path = documents() + QLatin1Char('/') + nqmon::StatusLogFileName(QDate::currentDate(), 0);
+    const QString path = documents() + QLatin1Char('/') + QDate::currentDate().toString(QStringLiteral("yyyy_MM_dd"))
+        + QStringLiteral("_LogKelvane_COM0.csv");
     QTRY_VERIFY_WITH_TIMEOUT(Lines(path).size() >= 4, kTimeoutMs);
     window->CheckBoxLog()->click();
     const QStringList lines = Lines(path);

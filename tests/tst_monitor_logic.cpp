@@ -12,6 +12,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 namespace {
 
 const QLocale kPoint(QLocale::English, QLocale::UnitedStates);
@@ -50,6 +55,37 @@ nqmon::LogWrite Append(const QString& folder, const QString& fileName, const QSt
         folder, fileName, [header] { return header; }, timeOfDay, [row] { return row; }, lastTimeOfDay);
 }
 
+#ifdef Q_OS_UNIX
+// A full disk for this process while it lives: no file grows past `bytes`.
+// A write that crosses the limit writes what fits, the next one fails with
+// EFBIG (SIGXFSZ is ignored meanwhile).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = static_cast<rlim_t>(bytes);
+        set_ = setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, savedHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    bool set() const { return set_; }
+
+private:
+    rlimit saved_{};
+    void (*savedHandler_)(int) = SIG_DFL;
+    bool set_ = false;
+};
+#endif
+
 }  // namespace
 
 class TestMonitorLogic : public QObject {
@@ -84,6 +120,8 @@ private slots:
     void logTextsMadeOnlyWhenWritten();
     void logFolderMadeWhenMissing();
     void logFailures();
+    void fullDiskLeavesWholeLines_data();
+    void fullDiskLeavesWholeLines();
 };
 
 void TestMonitorLogic::rowNames()
@@ -180,6 +218,9 @@ void TestMonitorLogic::displayValues_data()
     QTest::newRow("small power, both outputs")
         << 14250LL << 1LL << 2000LL << 1000LL << 3200LL << 1000LL << 0LL
         << QStringList{"14.25", "2.00", "1.00", "3.20", "1.00", "005", "0.00", "1"};
+    QTest::newRow("each output with its own current")
+        << 0LL << 0LL << 12000LL << 2000LL << 24000LL << 5000LL << 0LL
+        << QStringList{"0.00", "12.00", "2.00", "24.00", "5.00", "144", "0.00", "0"};
 }
 
 void TestMonitorLogic::displayValues()
@@ -549,6 +590,62 @@ void TestMonitorLogic::logFailures()
     QCOMPARE(Append(dir.path(), "2026_03_07_LogKelvane_COM0.csv", "h;", "10:00:00", "row;", last),
              nqmon::LogWrite::Failed);
     QCOMPARE(last, QStringLiteral("09:59:59"));
+}
+
+void TestMonitorLogic::fullDiskLeavesWholeLines_data()
+{
+    QTest::addColumn<QByteArray>("before");  // the file before the tick; empty: no file
+    QTest::addColumn<int>("room");           // bytes the file may still grow by
+    QTest::addColumn<QByteArray>("after");   // once there is room again
+    const QByteArray header = "  time  ; data 0; data 1;" + kLineEnd;
+    const QByteArray earlier = "10:00:01;53,98 ;73,10 ;" + kLineEnd;
+    const QByteArray row = "10:00:02;150,0 ;0,512 ;" + kLineEnd;
+    QTest::newRow("row torn on an existing file") << header + earlier << 12 << header + earlier + row;
+    QTest::newRow("header torn on a new file") << QByteArray() << 9 << header + row;
+    QTest::newRow("row torn after the new file's header") << QByteArray() << int(header.size()) + 5 << header + row;
+}
+
+void TestMonitorLogic::fullDiskLeavesWholeLines()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QByteArray, before);
+    QFETCH(int, room);
+    QFETCH(QByteArray, after);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString name = QStringLiteral("2026_03_07_LogKelvane_COM0.csv");
+    const QString path = dir.filePath(name);
+    if (!before.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(before), before.size());
+    }
+    const QString header = QStringLiteral("  time  ; data 0; data 1;");
+    const QString row = QStringLiteral("10:00:02;150,0 ;0,512 ;");
+    QString last = QStringLiteral("10:00:01");
+
+    nqmon::LogWrite full = nqmon::LogWrite::Written;
+    bool limited = false;
+    {
+        const FileSizeLimit limit(before.size() + room);
+        limited = limit.set();
+        if (limited)
+            full = Append(dir.path(), name, header, "10:00:02", row, last);
+    }
+    QVERIFY(limited);
+    QCOMPARE(full, nqmon::LogWrite::Failed);
+    QCOMPARE(last, QStringLiteral("10:00:01"));
+    // The file is as it was: whole lines, or no file when the tick made it.
+    QCOMPARE(QFileInfo::exists(path), !before.isEmpty());
+    if (!before.isEmpty())
+        QCOMPARE(ReadAll(path), before);
+
+    // Room again: the next tick adds whole lines, the header when the file is new.
+    QCOMPARE(Append(dir.path(), name, header, "10:00:02", row, last), nqmon::LogWrite::Written);
+    QCOMPARE(ReadAll(path), after);
+#else
+    QSKIP("a full disk is made with a POSIX file size limit");
+#endif
 }
 
 QTEST_APPLESS_MAIN(TestMonitorLogic)

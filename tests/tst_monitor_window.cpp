@@ -1,8 +1,8 @@
 // The live monitoring handlers in the real window, driven directly: the value
 // table's set-up, the Status tab refresh with its change-only writes, the raw
 // view and its cap, the log timer with the watchdog and the status log in a
-// temporary Documents folder, the failure box that never stacks, the version
-// label and the driver link.
+// temporary Documents folder, the version label and the driver link. The
+// failure box that never stacks runs on the real log timer.
 #include "app/App.h"
 #include "app/MessageBox.h"
 #include "app/Startup.h"
@@ -19,12 +19,16 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QEnterEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -42,6 +46,13 @@ void SetAllLive(DeviceDataModel& model, int64_t value)
 {
     for (int row = 0; row < nqlink::kLiveDataRecordSize; ++row)
         nqlink::LiveDataRecordField(model, row) = value;
+}
+
+// Today's log file name for the port-list position `port`.
+QString TodaysLogName(int port)
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyy_MM_dd")) + QStringLiteral("_LogKelvane_COM")
+        + QString::number(port) + QStringLiteral(".csv");
 }
 
 QStringList Lines(const QString& path)
@@ -90,6 +101,9 @@ private slots:
     void logTimerDoesNothingWhileClosed();
     void watchdogLimit();
     void statusLogFiles();
+    void logHeaderModeWhicheverTab_data();
+    void logHeaderModeWhicheverTab();
+    void logFollowsTheDocumentsFolder();
     void failureBoxNeverStacks();
 
     void versionLabel();
@@ -97,11 +111,9 @@ private slots:
 
 private:
     void pretendConnected();
+    void startRecording();
     QString documents() const { return home.documents(); }
-    QString todaysFile(int port) const
-    {
-        return documents() + QLatin1Char('/') + nqmon::StatusLogFileName(QDate::currentDate(), port);
-    }
+    QString todaysFile(int port) const { return documents() + QLatin1Char('/') + TodaysLogName(port); }
 
     TempHome home;
     std::unique_ptr<LinkWindowFixture> fixture;
@@ -134,6 +146,13 @@ void TestMonitorWindow::pretendConnected()
     // The log timer reads the connection state from the button's caption.
     window->ConnectButton()->setText(QStringLiteral("Disconnect"));
     window->timeLastDataNQ = nqlink::ClockMilliseconds();
+}
+
+void TestMonitorWindow::startRecording()
+{
+    pretendConnected();
+    window->SerialPortsPopupMenu()->addItem(QStringLiteral("ttyS0"));
+    window->CheckBoxLog()->setChecked(true);
 }
 
 void TestMonitorWindow::valueTableSetUp()
@@ -478,51 +497,126 @@ void TestMonitorWindow::statusLogFiles()
     QCOMPARE(fields.at(42), QStringLiteral("0"));
     QCOMPARE(fields.at(43), QString());
     QCOMPARE(window->timeStampLastLog, fields.at(0));
+}
 
-    // Factory mode (table shown) and the first port: a new file, no column named.
-    window->Listbox1()->setVisible(true);
-    window->SerialPortsPopupMenu()->setCurrentIndex(0);
-    window->timeStampLastLog = QStringLiteral("00:00:00");
+void TestMonitorWindow::logHeaderModeWhicheverTab_data()
+{
+    QTest::addColumn<bool>("factory");  // the value table's own visibility switch
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("title0");
+    QTest::addColumn<QString>("title26");
+    const QString data0 = QStringLiteral(" data 0");
+    const QString data26 = QStringLiteral(" data 26");
+    QTest::newRow("factory, Status tab shown") << true << int(WindowMain::kStatusTab) << data0 << data26;
+    QTest::newRow("factory, Raw Data tab shown") << true << int(WindowMain::kRawDataTab) << data0 << data26;
+    QTest::newRow("factory, Settings tab shown") << true << int(WindowMain::kSettingsTab) << data0 << data26;
+    QTest::newRow("end user, Raw Data tab shown") << false << int(WindowMain::kRawDataTab)
+                                                  << QStringLiteral(" RPM hydro") << Utf8(u8" Box temp (\u00b0C)");
+}
+
+void TestMonitorWindow::logHeaderModeWhicheverTab()
+{
+    QFETCH(bool, factory);
+    QFETCH(int, tab);
+    QFETCH(QString, title0);
+    QFETCH(QString, title26);
+    ListBox* table = window->Listbox1();
+    table->setVisible(factory);
+    window->TabPanel1()->setCurrentIndex(tab);
+    // On screen only in factory mode with the Status tab shown.
+    QCOMPARE(table->isVisible(), factory && tab == WindowMain::kStatusTab);
+
+    startRecording();
     emit window->TimerLog()->Action(window->TimerLog());
-    const QStringList factory = Lines(todaysFile(0));
-    QCOMPARE(factory.size(), 2);
-    QVERIFY(factory.at(0).startsWith(QStringLiteral("  time  ; data 0; data 1;")));
-    QVERIFY(factory.at(0).endsWith(QStringLiteral("; data 41;")));
+    const QStringList lines = Lines(todaysFile(0));
+    QCOMPARE(lines.size(), 2);
+    const QStringList titles = lines.at(0).split(QLatin1Char(';'));
+    QCOMPARE(titles.size(), 44);
+    QCOMPARE(titles.at(0), QStringLiteral("  time  "));
+    QCOMPARE(titles.at(1), title0);
+    QCOMPARE(titles.at(27), title26);
+    QCOMPARE(titles.at(42), QStringLiteral(" data 41"));
+}
+
+void TestMonitorWindow::logFollowsTheDocumentsFolder()
+{
+    startRecording();
+    emit window->TimerLog()->Action(window->TimerLog());
+    QCOMPARE(Lines(todaysFile(0)).size(), 2);
+
+    // The home folder moves between two ticks: the next tick writes into the
+    // new Documents folder, a new file with its header.
+    const QByteArray homeBefore = qgetenv("HOME");
+    const auto restoreHome = qScopeGuard([&homeBefore] { qputenv("HOME", homeBefore); });
+    const QString movedHome = home.path() + QStringLiteral("/moved");
+    qputenv("HOME", movedHome.toLocal8Bit());
+    const QString movedDocuments = movedHome + QStringLiteral("/Documents");
+    QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), movedDocuments);
+    window->timeStampLastLog = QStringLiteral("00:00:00");  // a row even within the same second
+    emit window->TimerLog()->Action(window->TimerLog());
+
+    const QStringList moved = Lines(movedDocuments + QLatin1Char('/') + TodaysLogName(0));
+    QCOMPARE(moved.size(), 2);
+    QVERIFY(moved.at(0).startsWith(QStringLiteral("  time  ; RPM hydro;")));
+    QCOMPARE(moved.at(1).split(QLatin1Char(';')).size(), 44);
+    QCOMPARE(Lines(todaysFile(0)).size(), 2);
 }
 
 void TestMonitorWindow::failureBoxNeverStacks()
 {
-    pretendConnected();
-    window->CheckBoxLog()->setChecked(true);
+    startRecording();
+    const auto stopRecording = qScopeGuard([this] { window->CheckBoxLog()->setChecked(false); });
     {
         QFile blocker(documents());  // a file where the folder should be
         QVERIFY(blocker.open(QIODevice::WriteOnly));
     }
+    // A shorter beat of the same timer keeps the test quick.
+    Timer* timer = window->TimerLog();
+    timer->SetPeriod(40);
 
-    // The box runs its own event loop, in which the log ticks on: three
-    // ticks arrive while the first box is open.
+    // The box runs a nested event loop, as a modal box does, until the log
+    // timer has ticked three times by itself, each tick failing again.
+    constexpr int kTicksWhileOpen = 3;
+    int ticks = 0;
+    int ticksAtOpen = 0;
+    QEventLoop* boxLoop = nullptr;
+    QObject ticking;
+    connect(timer, &Timer::Action, &ticking, [&] {
+        ++ticks;
+        if (boxLoop && ticks - ticksAtOpen >= kTicksWhileOpen)
+            boxLoop->quit();
+    });
     int open = 0;
     int deepest = 0;
     QStringList shown;
+    QList<int> ticksOpen;    // ticks while each box was open
+    QList<int> shownClosing; // boxes shown so far when each box closed
     SetMessageBoxHandlerForTesting([&](const QString& text) {
         shown.append(text);
-        ++open;
-        deepest = std::max(deepest, open);
+        deepest = std::max(deepest, ++open);
         if (open == 1) {
-            for (int tick = 0; tick < 3; ++tick)
-                window->TimerLog_Action(window->TimerLog());
+            QEventLoop loop;
+            boxLoop = &loop;
+            ticksAtOpen = ticks;
+            QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+            loop.exec();
+            boxLoop = nullptr;
+            ticksOpen.append(ticks - ticksAtOpen);
+            shownClosing.append(int(shown.size()));
         }
         --open;
     });
-    window->TimerLog_Action(window->TimerLog());
-    QCOMPARE(shown, QStringList{kLogFailed});
-    QCOMPARE(deepest, 1);
-    QCOMPARE(window->timeStampLastLog, QStringLiteral("00:00:00"));
 
-    // Closed, and a later tick fails again: the box comes back.
-    window->TimerLog_Action(window->TimerLog());
-    QCOMPARE(shown, (QStringList{kLogFailed, kLogFailed}));
+    // One box while the first is open; once it is closed, a later failing
+    // tick shows one again.
+    QTRY_VERIFY_WITH_TIMEOUT(shownClosing.size() >= 2, 20000);
+    window->CheckBoxLog()->setChecked(false);
+    QCOMPARE(shownClosing.mid(0, 2), (QList<int>{1, 2}));
+    QCOMPARE(ticksOpen.mid(0, 2), (QList<int>{kTicksWhileOpen, kTicksWhileOpen}));
     QCOMPARE(deepest, 1);
+    for (const QString& text : shown)
+        QCOMPARE(text, kLogFailed);
+    QCOMPARE(window->timeStampLastLog, QStringLiteral("00:00:00"));
 }
 
 void TestMonitorWindow::versionLabel()
