@@ -2,7 +2,7 @@
 // end rule of the output watch, the port name it is given, choosing the image
 // in the dialog or by a drop, and runs of small stand-in programmers placed
 // as avrdude in a temporary Resources folder (timeout, silence, last output,
-// a path that must not be interpreted, missing pieces, a closed port).
+// a path that must not be interpreted or cut, missing pieces, a closed port).
 #include "support/FirmwareTestHelpers.h"
 #include "support/TempHome.h"
 #include "support/PaintCounter.h"
@@ -29,6 +29,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 
 #include <sys/types.h>
@@ -44,10 +45,57 @@ const QString kNamedPath = QStringLiteral("C:\\timeouts\\Thank you. fw_timeout.h
 
 const QByteArray kSleeper = "#!/bin/sh\nexec sleep 300\n";
 
+// Prints each argument it gets in brackets, one a line.
+const QByteArray kArgumentPrinter = "#!/bin/sh\nprintf '[%s]\\n' \"$@\"\n";
+
 // True while a process of that id exists (a stopped and reaped one does not).
 bool ProcessAlive(qint64 pid)
 {
     return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0;
+}
+
+// What kArgumentPrinter prints for a run on `port` with `image`.
+QStringList PrintedArguments(const QString& port, const QString& image)
+{
+    return {
+        QStringLiteral("[-patmega2560]"), QStringLiteral("[-cwiring]"), QStringLiteral("[-P]"),
+        QLatin1Char('[') + port + QLatin1Char(']'), QStringLiteral("[-b57600]"), QStringLiteral("[-D]"),
+        QStringLiteral("[-V]"), QStringLiteral("[-Uflash:w:") + QDir::toNativeSeparators(image) + QStringLiteral(":i]"),
+    };
+}
+
+// Answers the next modal file dialog: `inspect` sees it first (nullptr when
+// none is shown), then it takes `choice`, or is cancelled when that is empty.
+void AnswerNextFileDialog(const QString& choice, const std::function<void(QFileDialog*)>& inspect = {})
+{
+    QTimer::singleShot(0, [choice, inspect] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (inspect)
+            inspect(dialog);
+        if (!dialog)
+            return;
+        if (choice.isEmpty()) {
+            dialog->reject();
+        } else {
+            dialog->setDirectory(QFileInfo(choice).absolutePath());
+            dialog->selectFile(QFileInfo(choice).fileName());
+            static_cast<QDialog*>(dialog)->accept();
+        }
+    });
+}
+
+// Drags `urls` onto `field` and drops them there, as the platform delivers a
+// drop; whether the field took the drag.
+bool DropOn(QWidget* field, const QList<QUrl>& urls)
+{
+    QMimeData item;
+    item.setUrls(urls);
+    const QPoint at = field->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &item, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &item, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &drop);
+    return enter.isAccepted();
 }
 
 QStringList NonEmptyLines(const QString& text)
@@ -90,6 +138,8 @@ private slots:
     void silenceIsGivenUpAtThe601stTick();
     void outputOfTheEndingTickIsShown();
     void pathReachesTheProgrammerAsOneArgument();
+    void longPathReachesTheProgrammerWhole_data();
+    void longPathReachesTheProgrammerWhole();
     void missingPieceStartsNoProcess_data();
     void missingPieceStartsNoProcess();
     void programmerThatCannotStartIsReported();
@@ -100,7 +150,9 @@ private slots:
     void waitPaintsAndDispatchesNothing();
 
 private:
-    // Sets the path field, shows the Firmware tab and presses "Program".
+    // Shows the Firmware tab and presses "Program"; with a firmware path,
+    // sets the path field first.
+    void pressProgram();
     void pressProgram(const QString& firmware);
     // Installs `script` as the programmer, connects, presses "Program" with a
     // small image and holds the watch; the run's process, or nullptr when a
@@ -143,12 +195,17 @@ void TestFirmwareUpdate::cleanup()
     fixture.reset();
 }
 
-void TestFirmwareUpdate::pressProgram(const QString& firmware)
+void TestFirmwareUpdate::pressProgram()
 {
     fixture->showFirmwareTab();
+    window->PushButton_FW_Program()->click();
+}
+
+void TestFirmwareUpdate::pressProgram(const QString& firmware)
+{
     window->TextField_FW_Path()->setText(QDir::toNativeSeparators(firmware));
     window->PushButton_FW_Program()->setEnabled(true);
-    window->PushButton_FW_Program()->click();
+    pressProgram();
 }
 
 QProcess* TestFirmwareUpdate::startHeldRun(const QByteArray& script, bool executable)
@@ -317,16 +374,8 @@ void TestFirmwareUpdate::droppedFile()
     QList<QUrl> urls;
     for (const QString& name : files)
         urls.append(QUrl::fromLocalFile(fixture->writeFile(name, "x")));
-    QMimeData item;
-    item.setUrls(urls);
 
-    // The drop as the platform delivers it to the field.
-    const QPoint at = field->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &item, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(field, &enter);
-    QCOMPARE(enter.isAccepted(), acceptedDrag);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &item, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(field, &drop);
+    QCOMPARE(DropOn(field, urls), acceptedDrag);
 
     if (taken < 0) {
         QCOMPARE(field->text(), QString());
@@ -358,8 +407,7 @@ void TestFirmwareUpdate::dialogChoiceAndCancel()
     // Answers the next modal file dialog, after checking its set-up.
     QString seen;
     auto answer = [&seen](const QString& choice) {
-        QTimer::singleShot(0, [&seen, choice] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        AnswerNextFileDialog(choice, [&seen](QFileDialog* dialog) {
             if (!dialog) {
                 seen = QStringLiteral("no modal file dialog");
                 return;
@@ -388,13 +436,6 @@ void TestFirmwareUpdate::dialogChoiceAndCancel()
             if (QDir(dialog->directory()).absolutePath() != QDir(documents).absolutePath())
                 wrong << "folder " + dialog->directory().absolutePath();
             seen = wrong.join(QStringLiteral("; "));
-            if (choice.isEmpty()) {
-                dialog->reject();
-            } else {
-                dialog->setDirectory(QFileInfo(choice).absolutePath());
-                dialog->selectFile(QFileInfo(choice).fileName());
-                static_cast<QDialog*>(dialog)->accept();
-            }
         });
     };
 
@@ -566,8 +607,7 @@ void TestFirmwareUpdate::outputOfTheEndingTickIsShown()
 
 void TestFirmwareUpdate::pathReachesTheProgrammerAsOneArgument()
 {
-    // The stand-in prints each argument it gets in brackets, one a line.
-    QVERIFY(fixture->installStandIn("#!/bin/sh\nprintf '[%s]\\n' \"$@\"\n"));
+    QVERIFY(fixture->installStandIn(kArgumentPrinter));
     const QString image = fixture->writeFile(QStringLiteral("fw folder/fw \"v2\" $HOME; `id` 'q'.hex"), ":00000001FF\n");
     QVERIFY(!image.isEmpty());
     QVERIFY(fixture->connect());
@@ -577,17 +617,54 @@ void TestFirmwareUpdate::pathReachesTheProgrammerAsOneArgument()
 
     const QString programmer = QDir(fixture->resourcesPath()).filePath(nqfw::ProgrammerFileName());
     const QString port = fixture->port.slavePath();
-    const QStringList expected = {
-        QStringLiteral("[-patmega2560]"), QStringLiteral("[-cwiring]"), QStringLiteral("[-P]"),
-        QLatin1Char('[') + port + QLatin1Char(']'), QStringLiteral("[-b57600]"), QStringLiteral("[-D]"),
-        QStringLiteral("[-V]"), QStringLiteral("[-Uflash:w:") + QDir::toNativeSeparators(image) + QStringLiteral(":i]"),
-    };
-    QCOMPARE(NonEmptyLines(output()), expected);
+    QCOMPARE(NonEmptyLines(output()), PrintedArguments(port, image));
     // The run kept its command line as the one text it stands for.
     QCOMPARE(fixture->shell()->property("commandLine").toString(),
              QLatin1Char('"') + QDir::toNativeSeparators(programmer) + QStringLiteral("\" -patmega2560 -cwiring -P ")
                  + port + QStringLiteral(" -b57600 -D -V -Uflash:w:\"") + QDir::toNativeSeparators(image)
                  + QStringLiteral("\":i"));
+    QVERIFY(reconnected());
+}
+
+void TestFirmwareUpdate::longPathReachesTheProgrammerWhole_data()
+{
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("chosen in the dialog") << false;
+    QTest::newRow("dropped on the field") << true;
+}
+
+void TestFirmwareUpdate::longPathReachesTheProgrammerWhole()
+{
+    QFETCH(bool, dropped);
+
+    // A 340-character path to a real file, in nested folders (each name
+    // well within the system's limit on one name).
+    const qsizetype room = 340 - fixture->dir.path().size() - 1;  // after the temporary folder
+    QVERIFY(room > 100);
+    QString name;
+    while (room - name.size() > 100)
+        name += QStringLiteral("a folder of firmware images, one of many/");
+    name += QString(room - name.size() - 4, QLatin1Char('f')) + QStringLiteral(".hex");
+    const QString image = fixture->writeFile(name, ":00000001FF\n");
+    QCOMPARE(image.size(), 340);
+    QVERIFY(fixture->installStandIn(kArgumentPrinter));
+    QVERIFY(fixture->connect());
+    fixture->showFirmwareTab();
+
+    TextField* field = window->TextField_FW_Path();
+    if (dropped) {
+        QVERIFY(DropOn(field, {QUrl::fromLocalFile(image)}));
+    } else {
+        AnswerNextFileDialog(image);
+        window->PushButton_FW_Selection()->click();
+    }
+    QCOMPARE(field->text(), QDir::toNativeSeparators(image));
+    QCOMPARE(field->maxLength(), 300);  // still the limit on typing
+
+    pressProgram();
+    QTRY_VERIFY_WITH_TIMEOUT(watchEnded(), kRunTimeoutMs);
+
+    QCOMPARE(NonEmptyLines(output()), PrintedArguments(fixture->port.slavePath(), image));
     QVERIFY(reconnected());
 }
 
