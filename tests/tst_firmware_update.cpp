@@ -1,8 +1,9 @@
 // The firmware update: the programmer's command line and argument list, the
 // end rule of the output watch, the port name it is given, choosing the image
 // in the dialog or by a drop, and runs of small stand-in programmers placed
-// as avrdude in a temporary Resources folder (timeout, silence, last output,
-// a path that must not be interpreted or cut, missing pieces, a closed port).
+// as avrdude in a temporary Resources folder (timeout, silence, a run that
+// never falls silent, last output, a path that must not be interpreted or
+// cut, missing pieces, a closed port).
 #include "support/FirmwareTestHelpers.h"
 #include "support/TempHome.h"
 #include "support/PaintCounter.h"
@@ -52,6 +53,22 @@ const QByteArray kArgumentPrinter = "#!/bin/sh\nprintf '[%s]\\n' \"$@\"\n";
 bool ProcessAlive(qint64 pid)
 {
     return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0;
+}
+
+// Ids of the processes whose command line holds `text`.
+QList<qint64> ProcessesNaming(const QString& text)
+{
+    QList<qint64> found;
+    const QByteArray wanted = text.toLocal8Bit();
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool isProcess = false;
+        const qint64 pid = entry.toLongLong(&isProcess);
+        QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (isProcess && commandLine.open(QIODevice::ReadOnly) && commandLine.readAll().contains(wanted))
+            found.append(pid);
+    }
+    return found;
 }
 
 // What kArgumentPrinter prints for a run on `port` with `image`.
@@ -140,6 +157,7 @@ private slots:
     void pathReachesTheProgrammerAsOneArgument();
     void longPathReachesTheProgrammerWhole_data();
     void longPathReachesTheProgrammerWhole();
+    void chattyProgrammerIsStoppedAtTheRunLimit();
     void missingPieceStartsNoProcess_data();
     void missingPieceStartsNoProcess();
     void programmerThatCannotStartIsReported();
@@ -264,21 +282,31 @@ void TestFirmwareUpdate::watchEndRule_data()
     QTest::addColumn<bool>("running");
     QTest::addColumn<QString>("output");
     QTest::addColumn<double>("seconds");
+    QTest::addColumn<double>("runSeconds");  // since "Program"
     QTest::addColumn<nqfw::WatchEnd>("expected");
 
     using E = nqfw::WatchEnd;
-    QTest::newRow("running, nothing") << true << "Reading | ####" << 0.0 << E::None;
-    QTest::newRow("ended") << false << "" << 0.0 << E::ProcessEnded;
-    QTest::newRow("ended wins over the texts") << false << "timeout Thank you." << 99.0 << E::ProcessEnded;
-    QTest::newRow("timeout anywhere") << true << "x stk500v2_ReceiveMessage(): timeout\nmore" << 0.0 << E::Timeout;
-    QTest::newRow("timeout inside a word") << true << "readtimeouts" << 0.0 << E::Timeout;
-    QTest::newRow("timeout before thanks") << true << "Thank you. timeout" << 0.0 << E::Timeout;
-    QTest::newRow("thanks") << true << "avrdude done.  Thank you.\n" << 0.0 << E::ThankYou;
-    QTest::newRow("thanks wins over the limit") << true << "Thank you." << 61.0 << E::ThankYou;
-    QTest::newRow("thanks without its dot") << true << "Thank you" << 0.0 << E::None;
-    QTest::newRow("letter case counts") << true << "Timeout THANK YOU." << 0.0 << E::None;
-    QTest::newRow("60 s is not over the limit") << true << "" << 60.0 << E::None;
-    QTest::newRow("over 60 s") << true << "" << 60.05 << E::TimeLimit;
+    QTest::newRow("running, nothing") << true << "Reading | ####" << 0.0 << 0.0 << E::None;
+    QTest::newRow("ended") << false << "" << 0.0 << 0.0 << E::ProcessEnded;
+    QTest::newRow("ended wins over the texts") << false << "timeout Thank you." << 99.0 << 0.0 << E::ProcessEnded;
+    QTest::newRow("timeout anywhere") << true << "x stk500v2_ReceiveMessage(): timeout\nmore" << 0.0 << 0.0
+                                      << E::Timeout;
+    QTest::newRow("timeout inside a word") << true << "readtimeouts" << 0.0 << 0.0 << E::Timeout;
+    QTest::newRow("timeout before thanks") << true << "Thank you. timeout" << 0.0 << 0.0 << E::Timeout;
+    QTest::newRow("thanks") << true << "avrdude done.  Thank you.\n" << 0.0 << 0.0 << E::ThankYou;
+    QTest::newRow("thanks wins over the limit") << true << "Thank you." << 61.0 << 0.0 << E::ThankYou;
+    QTest::newRow("thanks without its dot") << true << "Thank you" << 0.0 << 0.0 << E::None;
+    QTest::newRow("letter case counts") << true << "Timeout THANK YOU." << 0.0 << 0.0 << E::None;
+    QTest::newRow("60 s is not over the limit") << true << "" << 60.0 << 0.0 << E::None;
+    QTest::newRow("over 60 s") << true << "" << 60.05 << 0.0 << E::TimeLimit;
+
+    // The run limit holds whatever the output; the other ends come first.
+    QTest::newRow("printing, just before 300 s") << true << "Writing | ####" << 0.0 << 299.999 << E::None;
+    QTest::newRow("printing, at 300 s") << true << "Writing | ####" << 0.0 << 300.0 << E::RunLimit;
+    QTest::newRow("silent, over 300 s") << true << "" << 0.0 << 3600.0 << E::RunLimit;
+    QTest::newRow("ended wins over the run limit") << false << "" << 0.0 << 300.0 << E::ProcessEnded;
+    QTest::newRow("thanks wins over the run limit") << true << "Thank you." << 0.0 << 300.0 << E::ThankYou;
+    QTest::newRow("silence wins over the run limit") << true << "" << 60.05 << 300.0 << E::TimeLimit;
 }
 
 void TestFirmwareUpdate::watchEndRule()
@@ -286,8 +314,9 @@ void TestFirmwareUpdate::watchEndRule()
     QFETCH(bool, running);
     QFETCH(QString, output);
     QFETCH(double, seconds);
+    QFETCH(double, runSeconds);
     QFETCH(nqfw::WatchEnd, expected);
-    QCOMPARE(nqfw::ShellWatchEnd(running, output, seconds), expected);
+    QCOMPARE(nqfw::ShellWatchEnd(running, output, seconds, runSeconds), expected);
 }
 
 void TestFirmwareUpdate::endTextsInTheFilePathDoNotEndTheWatch_data()
@@ -306,7 +335,7 @@ void TestFirmwareUpdate::endTextsInTheFilePathDoNotEndTheWatch()
 {
     QFETCH(QString, output);
     QFETCH(nqfw::WatchEnd, expected);
-    QCOMPARE(nqfw::ShellWatchEnd(true, output, 0.0, kNamedPath), expected);
+    QCOMPARE(nqfw::ShellWatchEnd(true, output, 0.0, 0.0, kNamedPath), expected);
 }
 
 void TestFirmwareUpdate::watchLimitIsThe601stPeriod()
@@ -316,9 +345,9 @@ void TestFirmwareUpdate::watchLimitIsThe601stPeriod()
     double seconds = 0;
     for (int i = 0; i < 599; ++i)
         seconds += nqfw::kWatchPeriodMs * 0.001;
-    QCOMPARE(nqfw::ShellWatchEnd(true, QString(), seconds), nqfw::WatchEnd::None);
+    QCOMPARE(nqfw::ShellWatchEnd(true, QString(), seconds, 0.0), nqfw::WatchEnd::None);
     seconds += nqfw::kWatchPeriodMs * 0.001;
-    QCOMPARE(nqfw::ShellWatchEnd(true, QString(), seconds), nqfw::WatchEnd::TimeLimit);
+    QCOMPARE(nqfw::ShellWatchEnd(true, QString(), seconds, 0.0), nqfw::WatchEnd::TimeLimit);
 }
 
 void TestFirmwareUpdate::inputDriverNameIsTheSystemLocation_data()
@@ -666,6 +695,55 @@ void TestFirmwareUpdate::longPathReachesTheProgrammerWhole()
 
     QCOMPARE(NonEmptyLines(output()), PrintedArguments(fixture->port.slavePath(), image));
     QVERIFY(reconnected());
+}
+
+void TestFirmwareUpdate::chattyProgrammerIsStoppedAtTheRunLimit()
+{
+    // One process (no child left behind when it is stopped) that prints a
+    // line every 50 ms for ever; its command line names the stand-in's file.
+    const QString programmer = QDir(fixture->resourcesPath()).filePath(nqfw::ProgrammerFileName());
+    const QByteArray chatty = "#!/bin/sh\nexec perl -e '$| = 1; while (1) { print \"Writing | #\\n\"; "
+                              "select(undef, undef, undef, 0.05) }' \"$0\"\n";
+    const qint64 beforePress = nqlink::ClockMicroseconds();
+    QProcess* shell = startHeldRun(chatty);
+    const qint64 afterPress = nqlink::ClockMicroseconds();
+    QVERIFY(shell);
+    QVERIFY(shell->waitForStarted(kRunTimeoutMs));
+    const qint64 pid = shell->processId();
+
+    // It never falls silent: tick after tick shows its output and goes on.
+    for (int i = 0; i < 5; ++i) {
+        QVERIFY(shell->waitForReadyRead(kRunTimeoutMs));
+        tick();
+        QVERIFY(watching());
+    }
+    QCOMPARE(window->timerShell_seconds, 0.0);
+    QCOMPARE(NonEmptyLines(output()).constFirst(), QStringLiteral("Writing | #"));
+    QCOMPARE(ProcessesNaming(programmer), QList<qint64>{pid});
+
+    // Just before 300 s since "Program" it still runs.
+    nqlink::AdvanceClockForTesting(beforePress + 299'000'000 - nqlink::ClockMicroseconds());
+    QVERIFY(shell->waitForReadyRead(kRunTimeoutMs));
+    tick();
+    QVERIFY(watching());
+    QVERIFY(ProcessAlive(pid));
+
+    // At 300 s the next tick stops it, output or not, and reconnects.
+    nqlink::AdvanceClockForTesting(afterPress + 300'000'000 - nqlink::ClockMicroseconds());
+    QVERIFY(shell->waitForReadyRead(kRunTimeoutMs));
+    tick();
+
+    QVERIFY(watchEnded());
+    QCOMPARE(shell->state(), QProcess::NotRunning);
+    QVERIFY(!ProcessAlive(pid));
+    QCOMPARE(ProcessesNaming(programmer), QList<qint64>());
+    QStringList lines = NonEmptyLines(output());
+    QCOMPARE(lines.takeLast(), QStringLiteral("avrdude was still running 300 s after \"Program\" and has been stopped."));
+    QVERIFY(lines.size() >= 7);
+    QCOMPARE(lines.filter(QStringLiteral("Writing | #")).size(), lines.size());
+    QCOMPARE(window->timerShell_seconds, 0.0);
+    QVERIFY(reconnected());
+    QCOMPARE(nqfw::InputDriverName(*window->SerialConnection1()), fixture->port.slavePath());
 }
 
 void TestFirmwareUpdate::missingPieceStartsNoProcess_data()
