@@ -489,7 +489,27 @@ void ListBox::applyColumnWidths()
 
 TextField::TextField(QWidget* parent)
     : QLineEdit(parent)
+    , typingLimit_(QLineEdit::maxLength())
 {
+}
+
+void TextField::setMaxLength(int limit)
+{
+    typingLimit_ = limit;
+    // QLineEdit cuts its present text to a new limit: never below its length.
+    QLineEdit::setMaxLength(qMax(limit, static_cast<int>(text().size())));
+}
+
+void TextField::setText(const QString& text)
+{
+    // A lower limit is set only once the new text is in, so the text it
+    // replaces is not cut first (which would tell a change of its own).
+    const int limit = qMax(typingLimit_, static_cast<int>(text.size()));
+    if (limit > QLineEdit::maxLength())
+        QLineEdit::setMaxLength(limit);
+    QLineEdit::setText(text);
+    if (limit < QLineEdit::maxLength())
+        QLineEdit::setMaxLength(limit);
 }
 
 void TextField::AcceptFileDrop(const QString& typeName)

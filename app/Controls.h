@@ -219,16 +219,29 @@ private:
     QPersistentModelIndex openEditorIndex_;
 };
 
-// A single-line text field with an open event.
+// A single-line text field with an open event. Its length limit bounds what
+// the user types only: the program's own writes through this class (setText)
+// are kept whole. QLineEdit cuts every write to its own limit, so the field
+// gives it the larger of the typing limit and the length of the text the
+// program last wrote: typing cannot make the text longer than both.
 class TextField : public QLineEdit {
     Q_OBJECT
+    Q_PROPERTY(int maxLength READ maxLength WRITE setMaxLength)
 public:
     explicit TextField(QWidget* parent = nullptr);
+
+    // The limit on typing, in characters.
+    int maxLength() const { return typingLimit_; }
+    void setMaxLength(int limit);
 
     // Lets files of the registered file type named `typeName` be dropped on
     // the field: a drag that carries such a file is accepted, and its drop
     // raises DropObject with the dragged item instead of inserting text.
     void AcceptFileDrop(const QString& typeName);
+
+public slots:
+    // Sets the text whole, however long.
+    void setText(const QString& text);
 
 signals:
     void Open(TextField* sender);
@@ -242,5 +255,6 @@ protected:
 private:
     bool carriesAcceptedFile(const QMimeData* item) const;
 
+    int typingLimit_;
     QStringList acceptedFileTypes_;
 };

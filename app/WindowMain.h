@@ -234,6 +234,7 @@ public:
     QDateTime d;                              // last reading of the status log
     QString timeStampLastLog = QStringLiteral("00:00:00");
     QPointer<QProcess> mShell;                // the running programmer tool
+    int64_t mShellStartUs = 0;                // program clock at the press of "Program"
 
 protected:
     void closeEvent(QCloseEvent* event) override;

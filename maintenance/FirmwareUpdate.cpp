@@ -61,7 +61,7 @@ QStringList ProgrammerCommand(const QString& programmerPath, const QString& port
     };
 }
 
-WatchEnd ShellWatchEnd(bool processRunning, const QString& output, double silentSeconds,
+WatchEnd ShellWatchEnd(bool processRunning, const QString& output, double silentSeconds, double runSeconds,
                        const QString& firmwarePath)
 {
     if (!processRunning)
@@ -75,6 +75,8 @@ WatchEnd ShellWatchEnd(bool processRunning, const QString& output, double silent
         return WatchEnd::ThankYou;
     if (silentSeconds > kWatchLimitSeconds)
         return WatchEnd::TimeLimit;
+    if (runSeconds >= kRunLimitSeconds)
+        return WatchEnd::RunLimit;
     return WatchEnd::None;
 }
 

@@ -16,6 +16,11 @@ namespace nqfw {
 constexpr int kWatchPeriodMs = 100;
 constexpr double kWatchLimitSeconds = 60;
 
+// The longest a run is watched, from the press of "Program", whatever the
+// programmer prints (a retry loop or a stuck progress line never falls
+// silent). A full 256 KiB image takes about 63 s.
+constexpr double kRunLimitSeconds = 300;
+
 // Pauses around a run: before the programmer starts, and before the reconnect.
 constexpr int kStartPauseMs = 500;
 constexpr int kReconnectPauseMs = 2000;
@@ -46,14 +51,16 @@ enum class WatchEnd {
     Timeout,       // its output holds "timeout"
     ThankYou,      // its output holds "Thank you."
     TimeLimit,     // more than the limit of silence
+    RunLimit,      // the run has lasted its limit
 };
 
 // The end rule of the watch, from the programmer's state, the whole output
-// shown so far and the seconds of watch periods counted since its last
-// output. The programmer names its input file in its output: the end texts
-// are looked for outside `firmwarePath` (as given to it), so that a file or
-// folder named with one of them does not end the watch in mid-write.
-WatchEnd ShellWatchEnd(bool processRunning, const QString& output, double silentSeconds,
+// shown so far, the seconds of watch periods counted since its last output
+// and the seconds on the program's clock since "Program" was pressed. The
+// programmer names its input file in its output: the end texts are looked
+// for outside `firmwarePath` (as given to it), so that a file or folder
+// named with one of them does not end the watch in mid-write.
+WatchEnd ShellWatchEnd(bool processRunning, const QString& output, double silentSeconds, double runSeconds,
                        const QString& firmwarePath = QString());
 
 }  // namespace nqfw

@@ -115,6 +115,9 @@ void WindowMain::TextField_FW_Path_DropObject(TextField* sender, const QMimeData
 
 void WindowMain::PushButton_FW_Program_Action(QPushButton* /*sender*/)
 {
+    // The run's time limit counts from here.
+    mShellStartUs = nqlink::ClockMicroseconds();
+
     // Release the port for the programmer. A port closed already (a
     // disconnect soon after a connect leaves the tabs enabled) is not
     // pressed open again; the tabs go off as the disconnect would do.
@@ -179,14 +182,15 @@ void WindowMain::Timer_shell_Action(Timer* sender)
     const QByteArray produced = shell->isOpen() ? shell->readAll() : QByteArray();
     if (!produced.isEmpty()) {
         InsertOutput(output, QString::fromLocal8Bit(produced));
-        // The time limit counts the silence since the last output: a long
-        // write prints its progress all along.
+        // The silence limit counts from the last output: a long write
+        // prints its progress all along. The run limit does not restart.
         timerShell_seconds = 0;
     }
     ScrollToEnd(output);
 
     const bool running = shell->state() != QProcess::NotRunning;
-    const nqfw::WatchEnd end = nqfw::ShellWatchEnd(running, output->toPlainText(), timerShell_seconds,
+    const double runSeconds = static_cast<double>(nqlink::ClockMicroseconds() - mShellStartUs) / 1e6;
+    const nqfw::WatchEnd end = nqfw::ShellWatchEnd(running, output->toPlainText(), timerShell_seconds, runSeconds,
                                                    shell->property(kFirmwareProperty).toString());
     if (end == nqfw::WatchEnd::None) {
         if (produced.isEmpty())
@@ -201,7 +205,11 @@ void WindowMain::Timer_shell_Action(Timer* sender)
     if (running && !shell->waitForFinished(kEndGraceMs)) {
         // Left running, it would keep the port from the reconnect.
         StopProgrammer(shell);
-        InsertOwnLine(output, QStringLiteral("avrdude was still running and has been stopped."));
+        const QString stopped = end == nqfw::WatchEnd::RunLimit
+            ? QStringLiteral("avrdude was still running %1 s after \"Program\" and has been stopped.")
+                  .arg(nqfw::kRunLimitSeconds)
+            : QStringLiteral("avrdude was still running and has been stopped.");
+        InsertOwnLine(output, stopped);
     }
     Wait(nqfw::kReconnectPauseMs);
     ConnectButton()->setEnabled(true);

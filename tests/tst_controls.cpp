@@ -1,6 +1,7 @@
 // The window's own control kinds: the list box set up from one text with its
 // user-only cell change event, the built-in parameter set, ovals, the
-// canvas, the busy wheel and the label's mouse events.
+// canvas, the busy wheel, the label's mouse events and the text field's
+// length limit.
 #include "app/Controls.h"
 #include "maintenance/BuiltInParameterSet.h"
 
@@ -73,6 +74,8 @@ private slots:
     void canvasShowsItsBackdropAtTopLeft();
     void busyWheelTurnsOnlyWhileShown();
     void labelMouseEvents();
+    void textFieldLimitBoundsTypingOnly_data();
+    void textFieldLimitBoundsTypingOnly();
 };
 
 void TestControls::splitInitialValue_data()
@@ -520,6 +523,48 @@ void TestControls::labelMouseEvents()
     QTest::mousePress(label, Qt::LeftButton, {}, QPoint(9, 3));
     QCOMPARE(parent.presses, 2);
     QCOMPARE(seen, QList<QPoint>({QPoint(7, 8), QPoint(9, 3)}));
+}
+
+void TestControls::textFieldLimitBoundsTypingOnly_data()
+{
+    QTest::addColumn<int>("written");      // length of the program's text
+    QTest::addColumn<int>("afterTyping");  // its length once "abc" is typed at its end
+
+    QTest::newRow("empty") << 0 << 3;
+    QTest::newRow("one under the limit") << 299 << 300;
+    QTest::newRow("at the limit") << 300 << 300;
+    QTest::newRow("over the limit") << 340 << 340;
+}
+
+void TestControls::textFieldLimitBoundsTypingOnly()
+{
+    QFETCH(int, written);
+    QFETCH(int, afterTyping);
+
+    TextField field;
+    field.setMaxLength(300);
+    field.setText(QString(320, QLatin1Char('o')));
+    QSignalSpy changed(&field, &QLineEdit::textChanged);
+
+    // The program's write is kept whole, told as one change.
+    const QString text(written, QLatin1Char('p'));
+    field.setText(text);
+    QCOMPARE(field.text(), text);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toString(), text);
+    QCOMPARE(field.maxLength(), 300);
+    QCOMPARE(field.property("maxLength").toInt(), 300);
+
+    // Typing stops at the limit and does not lengthen a longer text.
+    QTest::keyClicks(&field, QStringLiteral("abc"));
+    QCOMPARE(field.text().size(), afterTyping);
+    QVERIFY(field.text().startsWith(text));
+
+    // A new limit does not cut the text either.
+    field.setText(text);
+    field.setMaxLength(10);
+    QCOMPARE(field.text(), text);
+    QCOMPARE(field.maxLength(), 10);
 }
 
 QTEST_MAIN(TestControls)

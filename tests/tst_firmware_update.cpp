@@ -1,8 +1,9 @@
 // The firmware update: the programmer's command line and argument list, the
 // end rule of the output watch, the port name it is given, choosing the image
 // in the dialog or by a drop, and runs of small stand-in programmers placed
-// as avrdude in a temporary Resources folder (timeout, silence, last output,
-// a path that must not be interpreted, missing pieces, a closed port).
+// as avrdude in a temporary Resources folder (timeout, silence, a run that
+// never falls silent, last output, a path that must not be interpreted or
+// cut, missing pieces, a closed port).
 #include "support/FirmwareTestHelpers.h"
 #include "support/TempHome.h"
 #include "support/PaintCounter.h"
@@ -29,6 +30,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 
 #include <sys/types.h>
@@ -44,10 +46,73 @@ const QString kNamedPath = QStringLiteral("C:\\timeouts\\Thank you. fw_timeout.h
 
 const QByteArray kSleeper = "#!/bin/sh\nexec sleep 300\n";
 
+// Prints each argument it gets in brackets, one a line.
+const QByteArray kArgumentPrinter = "#!/bin/sh\nprintf '[%s]\\n' \"$@\"\n";
+
 // True while a process of that id exists (a stopped and reaped one does not).
 bool ProcessAlive(qint64 pid)
 {
     return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0;
+}
+
+// Ids of the processes whose command line holds `text`.
+QList<qint64> ProcessesNaming(const QString& text)
+{
+    QList<qint64> found;
+    const QByteArray wanted = text.toLocal8Bit();
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool isProcess = false;
+        const qint64 pid = entry.toLongLong(&isProcess);
+        QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (isProcess && commandLine.open(QIODevice::ReadOnly) && commandLine.readAll().contains(wanted))
+            found.append(pid);
+    }
+    return found;
+}
+
+// What kArgumentPrinter prints for a run on `port` with `image`.
+QStringList PrintedArguments(const QString& port, const QString& image)
+{
+    return {
+        QStringLiteral("[-patmega2560]"), QStringLiteral("[-cwiring]"), QStringLiteral("[-P]"),
+        QLatin1Char('[') + port + QLatin1Char(']'), QStringLiteral("[-b57600]"), QStringLiteral("[-D]"),
+        QStringLiteral("[-V]"), QStringLiteral("[-Uflash:w:") + QDir::toNativeSeparators(image) + QStringLiteral(":i]"),
+    };
+}
+
+// Answers the next modal file dialog: `inspect` sees it first (nullptr when
+// none is shown), then it takes `choice`, or is cancelled when that is empty.
+void AnswerNextFileDialog(const QString& choice, const std::function<void(QFileDialog*)>& inspect = {})
+{
+    QTimer::singleShot(0, [choice, inspect] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (inspect)
+            inspect(dialog);
+        if (!dialog)
+            return;
+        if (choice.isEmpty()) {
+            dialog->reject();
+        } else {
+            dialog->setDirectory(QFileInfo(choice).absolutePath());
+            dialog->selectFile(QFileInfo(choice).fileName());
+            static_cast<QDialog*>(dialog)->accept();
+        }
+    });
+}
+
+// Drags `urls` onto `field` and drops them there, as the platform delivers a
+// drop; whether the field took the drag.
+bool DropOn(QWidget* field, const QList<QUrl>& urls)
+{
+    QMimeData item;
+    item.setUrls(urls);
+    const QPoint at = field->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &item, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &item, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &drop);
+    return enter.isAccepted();
 }
 
 QStringList NonEmptyLines(const QString& text)
@@ -90,6 +155,9 @@ private slots:
     void silenceIsGivenUpAtThe601stTick();
     void outputOfTheEndingTickIsShown();
     void pathReachesTheProgrammerAsOneArgument();
+    void longPathReachesTheProgrammerWhole_data();
+    void longPathReachesTheProgrammerWhole();
+    void chattyProgrammerIsStoppedAtTheRunLimit();
     void missingPieceStartsNoProcess_data();
     void missingPieceStartsNoProcess();
     void programmerThatCannotStartIsReported();
@@ -100,7 +168,9 @@ private slots:
     void waitPaintsAndDispatchesNothing();
 
 private:
-    // Sets the path field, shows the Firmware tab and presses "Program".
+    // Shows the Firmware tab and presses "Program"; with a firmware path,
+    // sets the path field first.
+    void pressProgram();
     void pressProgram(const QString& firmware);
     // Installs `script` as the programmer, connects, presses "Program" with a
     // small image and holds the watch; the run's process, or nullptr when a
@@ -143,12 +213,17 @@ void TestFirmwareUpdate::cleanup()
     fixture.reset();
 }
 
-void TestFirmwareUpdate::pressProgram(const QString& firmware)
+void TestFirmwareUpdate::pressProgram()
 {
     fixture->showFirmwareTab();
+    window->PushButton_FW_Program()->click();
+}
+
+void TestFirmwareUpdate::pressProgram(const QString& firmware)
+{
     window->TextField_FW_Path()->setText(QDir::toNativeSeparators(firmware));
     window->PushButton_FW_Program()->setEnabled(true);
-    window->PushButton_FW_Program()->click();
+    pressProgram();
 }
 
 QProcess* TestFirmwareUpdate::startHeldRun(const QByteArray& script, bool executable)
@@ -207,21 +282,31 @@ void TestFirmwareUpdate::watchEndRule_data()
     QTest::addColumn<bool>("running");
     QTest::addColumn<QString>("output");
     QTest::addColumn<double>("seconds");
+    QTest::addColumn<double>("runSeconds");  // since "Program"
     QTest::addColumn<nqfw::WatchEnd>("expected");
 
     using E = nqfw::WatchEnd;
-    QTest::newRow("running, nothing") << true << "Reading | ####" << 0.0 << E::None;
-    QTest::newRow("ended") << false << "" << 0.0 << E::ProcessEnded;
-    QTest::newRow("ended wins over the texts") << false << "timeout Thank you." << 99.0 << E::ProcessEnded;
-    QTest::newRow("timeout anywhere") << true << "x stk500v2_ReceiveMessage(): timeout\nmore" << 0.0 << E::Timeout;
-    QTest::newRow("timeout inside a word") << true << "readtimeouts" << 0.0 << E::Timeout;
-    QTest::newRow("timeout before thanks") << true << "Thank you. timeout" << 0.0 << E::Timeout;
-    QTest::newRow("thanks") << true << "avrdude done.  Thank you.\n" << 0.0 << E::ThankYou;
-    QTest::newRow("thanks wins over the limit") << true << "Thank you." << 61.0 << E::ThankYou;
-    QTest::newRow("thanks without its dot") << true << "Thank you" << 0.0 << E::None;
-    QTest::newRow("letter case counts") << true << "Timeout THANK YOU." << 0.0 << E::None;
-    QTest::newRow("60 s is not over the limit") << true << "" << 60.0 << E::None;
-    QTest::newRow("over 60 s") << true << "" << 60.05 << E::TimeLimit;
+    QTest::newRow("running, nothing") << true << "Reading | ####" << 0.0 << 0.0 << E::None;
+    QTest::newRow("ended") << false << "" << 0.0 << 0.0 << E::ProcessEnded;
+    QTest::newRow("ended wins over the texts") << false << "timeout Thank you." << 99.0 << 0.0 << E::ProcessEnded;
+    QTest::newRow("timeout anywhere") << true << "x stk500v2_ReceiveMessage(): timeout\nmore" << 0.0 << 0.0
+                                      << E::Timeout;
+    QTest::newRow("timeout inside a word") << true << "readtimeouts" << 0.0 << 0.0 << E::Timeout;
+    QTest::newRow("timeout before thanks") << true << "Thank you. timeout" << 0.0 << 0.0 << E::Timeout;
+    QTest::newRow("thanks") << true << "avrdude done.  Thank you.\n" << 0.0 << 0.0 << E::ThankYou;
+    QTest::newRow("thanks wins over the limit") << true << "Thank you." << 61.0 << 0.0 << E::ThankYou;
+    QTest::newRow("thanks without its dot") << true << "Thank you" << 0.0 << 0.0 << E::None;
+    QTest::newRow("letter case counts") << true << "Timeout THANK YOU." << 0.0 << 0.0 << E::None;
+    QTest::newRow("60 s is not over the limit") << true << "" << 60.0 << 0.0 << E::None;
+    QTest::newRow("over 60 s") << true << "" << 60.05 << 0.0 << E::TimeLimit;
+
+    // The run limit holds whatever the output; the other ends come first.
+    QTest::newRow("printing, just before 300 s") << true << "Writing | ####" << 0.0 << 299.999 << E::None;
+    QTest::newRow("printing, at 300 s") << true << "Writing | ####" << 0.0 << 300.0 << E::RunLimit;
+    QTest::newRow("silent, over 300 s") << true << "" << 0.0 << 3600.0 << E::RunLimit;
+    QTest::newRow("ended wins over the run limit") << false << "" << 0.0 << 300.0 << E::ProcessEnded;
+    QTest::newRow("thanks wins over the run limit") << true << "Thank you." << 0.0 << 300.0 << E::ThankYou;
+    QTest::newRow("silence wins over the run limit") << true << "" << 60.05 << 300.0 << E::TimeLimit;
 }
 
 void TestFirmwareUpdate::watchEndRule()
@@ -229,8 +314,9 @@ void TestFirmwareUpdate::watchEndRule()
     QFETCH(bool, running);
     QFETCH(QString, output);
     QFETCH(double, seconds);
+    QFETCH(double, runSeconds);
     QFETCH(nqfw::WatchEnd, expected);
-    QCOMPARE(nqfw::ShellWatchEnd(running, output, seconds), expected);
+    QCOMPARE(nqfw::ShellWatchEnd(running, output, seconds, runSeconds), expected);
 }
 
 void TestFirmwareUpdate::endTextsInTheFilePathDoNotEndTheWatch_data()
@@ -249,7 +335,7 @@ void TestFirmwareUpdate::endTextsInTheFilePathDoNotEndTheWatch()
 {
     QFETCH(QString, output);
     QFETCH(nqfw::WatchEnd, expected);
-    QCOMPARE(nqfw::ShellWatchEnd(true, output, 0.0, kNamedPath), expected);
+    QCOMPARE(nqfw::ShellWatchEnd(true, output, 0.0, 0.0, kNamedPath), expected);
 }
 
 void TestFirmwareUpdate::watchLimitIsThe601stPeriod()
@@ -259,9 +345,9 @@ void TestFirmwareUpdate::watchLimitIsThe601stPeriod()
     double seconds = 0;
     for (int i = 0; i < 599; ++i)
         seconds += nqfw::kWatchPeriodMs * 0.001;
-    QCOMPARE(nqfw::ShellWatchEnd(true, QString(), seconds), nqfw::WatchEnd::None);
+    QCOMPARE(nqfw::ShellWatchEnd(true, QString(), seconds, 0.0), nqfw::WatchEnd::None);
     seconds += nqfw::kWatchPeriodMs * 0.001;
-    QCOMPARE(nqfw::ShellWatchEnd(true, QString(), seconds), nqfw::WatchEnd::TimeLimit);
+    QCOMPARE(nqfw::ShellWatchEnd(true, QString(), seconds, 0.0), nqfw::WatchEnd::TimeLimit);
 }
 
 void TestFirmwareUpdate::inputDriverNameIsTheSystemLocation_data()
@@ -317,16 +403,8 @@ void TestFirmwareUpdate::droppedFile()
     QList<QUrl> urls;
     for (const QString& name : files)
         urls.append(QUrl::fromLocalFile(fixture->writeFile(name, "x")));
-    QMimeData item;
-    item.setUrls(urls);
 
-    // The drop as the platform delivers it to the field.
-    const QPoint at = field->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &item, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(field, &enter);
-    QCOMPARE(enter.isAccepted(), acceptedDrag);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &item, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(field, &drop);
+    QCOMPARE(DropOn(field, urls), acceptedDrag);
 
     if (taken < 0) {
         QCOMPARE(field->text(), QString());
@@ -358,8 +436,7 @@ void TestFirmwareUpdate::dialogChoiceAndCancel()
     // Answers the next modal file dialog, after checking its set-up.
     QString seen;
     auto answer = [&seen](const QString& choice) {
-        QTimer::singleShot(0, [&seen, choice] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        AnswerNextFileDialog(choice, [&seen](QFileDialog* dialog) {
             if (!dialog) {
                 seen = QStringLiteral("no modal file dialog");
                 return;
@@ -388,13 +465,6 @@ void TestFirmwareUpdate::dialogChoiceAndCancel()
             if (QDir(dialog->directory()).absolutePath() != QDir(documents).absolutePath())
                 wrong << "folder " + dialog->directory().absolutePath();
             seen = wrong.join(QStringLiteral("; "));
-            if (choice.isEmpty()) {
-                dialog->reject();
-            } else {
-                dialog->setDirectory(QFileInfo(choice).absolutePath());
-                dialog->selectFile(QFileInfo(choice).fileName());
-                static_cast<QDialog*>(dialog)->accept();
-            }
         });
     };
 
@@ -566,8 +636,7 @@ void TestFirmwareUpdate::outputOfTheEndingTickIsShown()
 
 void TestFirmwareUpdate::pathReachesTheProgrammerAsOneArgument()
 {
-    // The stand-in prints each argument it gets in brackets, one a line.
-    QVERIFY(fixture->installStandIn("#!/bin/sh\nprintf '[%s]\\n' \"$@\"\n"));
+    QVERIFY(fixture->installStandIn(kArgumentPrinter));
     const QString image = fixture->writeFile(QStringLiteral("fw folder/fw \"v2\" $HOME; `id` 'q'.hex"), ":00000001FF\n");
     QVERIFY(!image.isEmpty());
     QVERIFY(fixture->connect());
@@ -577,18 +646,104 @@ void TestFirmwareUpdate::pathReachesTheProgrammerAsOneArgument()
 
     const QString programmer = QDir(fixture->resourcesPath()).filePath(nqfw::ProgrammerFileName());
     const QString port = fixture->port.slavePath();
-    const QStringList expected = {
-        QStringLiteral("[-patmega2560]"), QStringLiteral("[-cwiring]"), QStringLiteral("[-P]"),
-        QLatin1Char('[') + port + QLatin1Char(']'), QStringLiteral("[-b57600]"), QStringLiteral("[-D]"),
-        QStringLiteral("[-V]"), QStringLiteral("[-Uflash:w:") + QDir::toNativeSeparators(image) + QStringLiteral(":i]"),
-    };
-    QCOMPARE(NonEmptyLines(output()), expected);
+    QCOMPARE(NonEmptyLines(output()), PrintedArguments(port, image));
     // The run kept its command line as the one text it stands for.
     QCOMPARE(fixture->shell()->property("commandLine").toString(),
              QLatin1Char('"') + QDir::toNativeSeparators(programmer) + QStringLiteral("\" -patmega2560 -cwiring -P ")
                  + port + QStringLiteral(" -b57600 -D -V -Uflash:w:\"") + QDir::toNativeSeparators(image)
                  + QStringLiteral("\":i"));
     QVERIFY(reconnected());
+}
+
+void TestFirmwareUpdate::longPathReachesTheProgrammerWhole_data()
+{
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("chosen in the dialog") << false;
+    QTest::newRow("dropped on the field") << true;
+}
+
+void TestFirmwareUpdate::longPathReachesTheProgrammerWhole()
+{
+    QFETCH(bool, dropped);
+
+    // A 340-character path to a real file, in nested folders (each name
+    // well within the system's limit on one name).
+    const qsizetype room = 340 - fixture->dir.path().size() - 1;  // after the temporary folder
+    QVERIFY(room > 100);
+    QString name;
+    while (room - name.size() > 100)
+        name += QStringLiteral("a folder of firmware images, one of many/");
+    name += QString(room - name.size() - 4, QLatin1Char('f')) + QStringLiteral(".hex");
+    const QString image = fixture->writeFile(name, ":00000001FF\n");
+    QCOMPARE(image.size(), 340);
+    QVERIFY(fixture->installStandIn(kArgumentPrinter));
+    QVERIFY(fixture->connect());
+    fixture->showFirmwareTab();
+
+    TextField* field = window->TextField_FW_Path();
+    if (dropped) {
+        QVERIFY(DropOn(field, {QUrl::fromLocalFile(image)}));
+    } else {
+        AnswerNextFileDialog(image);
+        window->PushButton_FW_Selection()->click();
+    }
+    QCOMPARE(field->text(), QDir::toNativeSeparators(image));
+    QCOMPARE(field->maxLength(), 300);  // still the limit on typing
+
+    pressProgram();
+    QTRY_VERIFY_WITH_TIMEOUT(watchEnded(), kRunTimeoutMs);
+
+    QCOMPARE(NonEmptyLines(output()), PrintedArguments(fixture->port.slavePath(), image));
+    QVERIFY(reconnected());
+}
+
+void TestFirmwareUpdate::chattyProgrammerIsStoppedAtTheRunLimit()
+{
+    // One process (no child left behind when it is stopped) that prints a
+    // line every 50 ms for ever; its command line names the stand-in's file.
+    const QString programmer = QDir(fixture->resourcesPath()).filePath(nqfw::ProgrammerFileName());
+    const QByteArray chatty = "#!/bin/sh\nexec perl -e '$| = 1; while (1) { print \"Writing | #\\n\"; "
+                              "select(undef, undef, undef, 0.05) }' \"$0\"\n";
+    const qint64 beforePress = nqlink::ClockMicroseconds();
+    QProcess* shell = startHeldRun(chatty);
+    const qint64 afterPress = nqlink::ClockMicroseconds();
+    QVERIFY(shell);
+    QVERIFY(shell->waitForStarted(kRunTimeoutMs));
+    const qint64 pid = shell->processId();
+
+    // It never falls silent: tick after tick shows its output and goes on.
+    for (int i = 0; i < 5; ++i) {
+        QVERIFY(shell->waitForReadyRead(kRunTimeoutMs));
+        tick();
+        QVERIFY(watching());
+    }
+    QCOMPARE(window->timerShell_seconds, 0.0);
+    QCOMPARE(NonEmptyLines(output()).constFirst(), QStringLiteral("Writing | #"));
+    QCOMPARE(ProcessesNaming(programmer), QList<qint64>{pid});
+
+    // Just before 300 s since "Program" it still runs.
+    nqlink::AdvanceClockForTesting(beforePress + 299'000'000 - nqlink::ClockMicroseconds());
+    QVERIFY(shell->waitForReadyRead(kRunTimeoutMs));
+    tick();
+    QVERIFY(watching());
+    QVERIFY(ProcessAlive(pid));
+
+    // At 300 s the next tick stops it, output or not, and reconnects.
+    nqlink::AdvanceClockForTesting(afterPress + 300'000'000 - nqlink::ClockMicroseconds());
+    QVERIFY(shell->waitForReadyRead(kRunTimeoutMs));
+    tick();
+
+    QVERIFY(watchEnded());
+    QCOMPARE(shell->state(), QProcess::NotRunning);
+    QVERIFY(!ProcessAlive(pid));
+    QCOMPARE(ProcessesNaming(programmer), QList<qint64>());
+    QStringList lines = NonEmptyLines(output());
+    QCOMPARE(lines.takeLast(), QStringLiteral("avrdude was still running 300 s after \"Program\" and has been stopped."));
+    QVERIFY(lines.size() >= 7);
+    QCOMPARE(lines.filter(QStringLiteral("Writing | #")).size(), lines.size());
+    QCOMPARE(window->timerShell_seconds, 0.0);
+    QVERIFY(reconnected());
+    QCOMPARE(nqfw::InputDriverName(*window->SerialConnection1()), fixture->port.slavePath());
 }
 
 void TestFirmwareUpdate::missingPieceStartsNoProcess_data()
