@@ -107,6 +107,8 @@ void WindowMain::Listbox2_CellTextChange(ListBox* sender, int row, int /*column*
     case QueueResult::AlreadyQueued:
         break;
     }
+    // Typed into again, a refused row is an ordinary edited row.
+    refusedRows_.remove(row);
     setRowBold(sender, row, true);
     TextArea2()->setPlainText(ChangeTraceText(*this));
 }
@@ -191,21 +193,26 @@ void WindowMain::TimerEcrEEPROM_Action(Timer* sender)
         return;
     }
 
-    // Closing tick. The refused rows stay queued for the next write run.
-    QList<int64_t> refusedRows;
+    // Closing tick. The refused rows stay queued for the next write run and
+    // keep the text the user typed, so that no refresh puts a value there
+    // that the next run would send unasked.
+    QList<int64_t> refused;
     QStringList refusals;
     for (int64_t i = 0; i < n; ++i) {
         const int row = static_cast<int>(List_data_eeprom_to_write[static_cast<size_t>(i)]);
         const QString value = list->CellText(row, kValueColumn);
         if (!IsSendableValue(value)) {
-            refusedRows.append(row);
+            refused.append(row);
             refusals.append(QStringLiteral("%1: \"%2\"").arg(list->CellText(row, kDescriptionColumn), value));
         }
     }
     count = 0;
     ClearChangedRows(*this);
-    for (int64_t row : refusedRows)
+    refusedRows_.clear();
+    for (int64_t row : refused) {
         QueueChangedRow(*this, row);
+        refusedRows_.insert(static_cast<int>(row));
+    }
     writeQueueFullTold_ = false;
     endSettingsRun(sender);
     refreshDataEEPROM();
@@ -244,14 +251,16 @@ void WindowMain::refreshDataEEPROM()
     const int rows = list->rowCount();
     for (int row = 0; row < rows; ++row) {
         const QString idText = list->CellText(row, kIdColumn);
-        if (idText.isEmpty()) {
-            list->SetCellText(row, kValueColumn, QString());
-            list->SetCellText(row, kRealValueColumn, QString());
-            continue;
+        QString valueText;
+        QString realValueText;
+        if (!idText.isEmpty()) {
+            const int64_t value = SettingsValue(*this, SettingsListInteger(idText));
+            valueText = nqfmt::DecimalText(value);
+            realValueText = RealValueText(value, list->CellText(row, kUnitColumn), locale);
         }
-        const int64_t value = SettingsValue(*this, SettingsListInteger(idText));
-        list->SetCellText(row, kValueColumn, nqfmt::DecimalText(value));
-        list->SetCellText(row, kRealValueColumn, RealValueText(value, list->CellText(row, kUnitColumn), locale));
+        if (!refusedRows_.contains(row))
+            list->SetCellText(row, kValueColumn, valueText);
+        list->SetCellText(row, kRealValueColumn, realValueText);
     }
 }
 
