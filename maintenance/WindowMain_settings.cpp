@@ -47,6 +47,13 @@ int progressValue(double percent)
     return static_cast<int>(std::lround(percent));
 }
 
+// Why the write run cannot send `row`: empty when it can.
+QString writeRefusal(ListBox* list, int row)
+{
+    return WriteRefusal(list->CellText(row, kDescriptionColumn), list->CellText(row, kIdColumn),
+                        list->CellText(row, kValueColumn));
+}
+
 }  // namespace
 
 // --- Settings list ---------------------------------------------------------
@@ -174,18 +181,18 @@ void WindowMain::TimerEcrEEPROM_Action(Timer* sender)
     ListBox* list = Listbox2();
     const int64_t n = Nbr_data_eeprom_to_write;
     if (count < 2 * n) {
-        // A value that is not a whole number from 0 to 65535 is never sent:
-        // the row is neither written nor read back, and stays marked.
+        // A row whose ID or value cannot be sent as it stands is neither
+        // written nor read back, and stays marked.
         if (count < n) {
             const int row = static_cast<int>(List_data_eeprom_to_write[static_cast<size_t>(count)]);
-            const QString value = list->CellText(row, kValueColumn);
-            if (IsSendableValue(value)) {
+            if (writeRefusal(list, row).isEmpty()) {
                 setRowBold(list, row, false);
-                ecritureEEPROM(SettingsListInteger(list->CellText(row, kIdColumn)), SettingsListInteger(value));
+                ecritureEEPROM(SettingsListInteger(list->CellText(row, kIdColumn)),
+                               SettingsListInteger(list->CellText(row, kValueColumn)));
             }
         } else {
             const int row = static_cast<int>(List_data_eeprom_to_write[static_cast<size_t>(count - n)]);
-            if (IsSendableValue(list->CellText(row, kValueColumn)))
+            if (writeRefusal(list, row).isEmpty())
                 lectureEEPROM(SettingsListInteger(list->CellText(row, kIdColumn)));
         }
         ++count;
@@ -200,10 +207,10 @@ void WindowMain::TimerEcrEEPROM_Action(Timer* sender)
     QStringList refusals;
     for (int64_t i = 0; i < n; ++i) {
         const int row = static_cast<int>(List_data_eeprom_to_write[static_cast<size_t>(i)]);
-        const QString value = list->CellText(row, kValueColumn);
-        if (!IsSendableValue(value)) {
+        const QString refusal = writeRefusal(list, row);
+        if (!refusal.isEmpty()) {
             refused.append(row);
-            refusals.append(QStringLiteral("%1: \"%2\"").arg(list->CellText(row, kDescriptionColumn), value));
+            refusals.append(refusal);
         }
     }
     count = 0;

@@ -1,8 +1,8 @@
 // The settings runs end to end: the real window with its own timers, and a
 // simulated converter on a pseudo-terminal. One connect, the automatic read
 // 5.5 s later, then the user's edits and a write run with its read-back; and
-// a value that a write run refuses. Waits are on conditions with wide
-// time-outs.
+// the rows a write run refuses, by their ID or by their value. Waits are on
+// conditions with wide time-outs.
 #include "support/ConverterSimulator.h"
 #include "support/LinkTestHelpers.h"
 #include "support/SettingsTestHelpers.h"
@@ -59,6 +59,7 @@ private slots:
     void init();
     void cleanup();
     void readAfterConnectThenEditAndWrite();
+    void rowsWhoseIdCannotBeSentAreNeitherReadNorWritten();
     void refusedValueIsKeptAndNeverSentUnasked();
 
 private:
@@ -246,6 +247,55 @@ void TestSettingsLink::readAfterConnectThenEditAndWrite()
     QCOMPARE(fixture->recorder.messages.size(), 1);
     QVERIFY(fixture->recorder.messages.first().contains(QStringLiteral("\"abc\"")));
     QVERIFY(fixture->recorder.messages.first().contains(QStringLiteral("\"70000\"")));
+
+    fixture.reset();
+    sim.stop();
+}
+
+void TestSettingsLink::rowsWhoseIdCannotBeSentAreNeitherReadNorWritten()
+{
+    WindowMain* window = fixture->window.get();
+    ListBox* list = window->Listbox2();
+    loadParameterFile(kUnsendableIdRows);
+    // The list shows the rows as the file has them.
+    QCOMPARE(list->CellText(0, kIdColumn), QStringLiteral("300"));
+    QCOMPARE(list->CellText(4, kIdColumn), QStringLiteral("41.5"));
+
+    ConverterSimulator sim;
+    QVERIFY2(sim.isOpen(), qPrintable(sim.errorString()));
+    sim.setParameter(41, 14300);
+    sim.setParameter(44, 13800);
+    sim.startStreaming();
+    connectTo(sim);
+    readNowAfterConnect();
+    QCOMPARE(requestIds(sim), (QList<int>{29, 78, 41}));
+    QCOMPARE(list->CellText(5, kValueColumn), QStringLiteral("14300"));
+
+    showSettingsTab();
+    const QStringList typed = {"1111", "2222", "3333", "4444", "5555"};
+    for (int row = 0; row < typed.size(); ++row)
+        typeValue(row, typed.at(row));
+    typeValue(5, QStringLiteral("14400"));
+    runSettings(window->PushButton_Write_EEPROM(), sim);
+
+    // Only the good row is written and read back: no other byte went out.
+    QCOMPARE(sim.receivedBytes(), QByteArray("\x29\x02\x38\x40\x0A\x0D\x29\x00\x0A\x0D", 10));
+    QCOMPARE(sim.parameter(41), quint16(14400));
+    QCOMPARE(sim.parameter(44), quint16(13800));
+    QVERIFY(!sim.hasParameter(251) && !sim.hasParameter(0));
+    QCOMPARE(fixture->recorder.messages, QStringList{kUnsendableIdRefusal});
+    QCOMPARE(list->CellText(5, kValueColumn), QStringLiteral("14400"));
+    QVERIFY(!rowBold(list, 5));
+    for (int row = 0; row < typed.size(); ++row) {
+        QVERIFY(rowBold(list, row));
+        QCOMPARE(list->CellText(row, kValueColumn), typed.at(row));
+    }
+
+    // A read run leaves them out again and keeps what the user typed.
+    runSettings(window->PushButton_Read_EEPROM(), sim);
+    QCOMPARE(requestIds(sim), (QList<int>{29, 78, 41}));
+    for (int row = 0; row < typed.size(); ++row)
+        QCOMPARE(list->CellText(row, kValueColumn), typed.at(row));
 
     fixture.reset();
     sim.stop();

@@ -58,6 +58,7 @@ private slots:
     void writeRunOverRows3And7();
     void emptyWriteRunClosesOnItsFirstTick();
     void valuesThatAreNoWholeNumberAreNeverSent();
+    void rowsWhoseIdCannotBeSentAreRefusedAtEveryRun();
     void readRunAfterEditsKeepsTheRowsQueued();
     void tempoSettingsEnablesTheTabsAndReads();
     void noSecondRunWhileOneGoes_data();
@@ -373,6 +374,44 @@ void TestSettingsRuns::valuesThatAreNoWholeNumberAreNeverSent()
     QCOMPARE(fixture->recorder.messages.at(2).section(QLatin1Char('\n'), 1, 1),
              list->CellText(13, kDescriptionColumn) + QStringLiteral(": \"2.86\""));
     QCOMPARE(fixture->recorder.messages.at(2).count(QLatin1Char('\n')), 4);
+}
+
+void TestSettingsRuns::rowsWhoseIdCannotBeSentAreRefusedAtEveryRun()
+{
+    ListBox* list = window->Listbox2();
+    Timer* timer = window->TimerEcrEEPROM();
+    list->SetInitialValue(SettingsListText(kUnsendableIdRows));
+    pressRead();
+    QCOMPARE(runToEnd(window->TimerLectEEPROM()),
+             (QList<SlotRequest>{readRequest(29), readRequest(78), readRequest(41)}));
+
+    const QStringList typed = {"1111", "2222", "3333", "4444", "5555"};
+    for (int row = 0; row < 5; ++row)
+        edit(row, typed.at(row));
+    edit(5, QStringLiteral("14400"));
+
+    // Only the good row is written and read back; a read run in between
+    // keeps the refused rows' texts; every write run refuses them again,
+    // typed into again or not.
+    for (int run = 0; run < 3; ++run) {
+        pressWrite();
+        QCOMPARE(runToEnd(timer), run == 0 ? (QList<SlotRequest>{writeRequest(41, 14400), readRequest(41)})
+                                           : QList<SlotRequest>{});
+        QCOMPARE(ChangedRowsQueue(*window), (QList<int64_t>{0, 1, 2, 3, 4}));
+        for (int row = 0; row < 5; ++row) {
+            QVERIFY(SettingsRowBold(list, row));
+            QCOMPARE(list->CellText(row, kValueColumn), typed.at(row));
+        }
+        QVERIFY(!SettingsRowBold(list, 5));
+        QCOMPARE(fixture->recorder.messages.size(), run + 1);
+        QCOMPARE(fixture->recorder.messages.last(), kUnsendableIdRefusal);
+
+        pressRead();
+        runToEnd(window->TimerLectEEPROM());
+        for (int row = 0; row < 5; ++row)
+            QCOMPARE(list->CellText(row, kValueColumn), typed.at(row));
+        edit(0, typed.at(0));
+    }
 }
 
 void TestSettingsRuns::readRunAfterEditsKeepsTheRowsQueued()
