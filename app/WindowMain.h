@@ -18,6 +18,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QProcess>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -200,6 +201,9 @@ private:
     void endSettingsRun(Timer* timer);
     bool readListSurplusTold_ = false;  // the user was told of rows a read leaves out
     bool writeQueueFullTold_ = false;   // ... of a change that did not fit the write queue
+    // Settings rows the last write run refused and the user has not typed
+    // into since: their "Value" cells keep the typed text through every refresh.
+    QSet<int> refusedRows_;
 
 public:
 

@@ -86,6 +86,23 @@ bool IsSendableValue(const QString& text)
     return digits.toLongLong() <= 65535;
 }
 
+bool IsSendableId(const QString& text)
+{
+    // Taken modulo 256, an ID out of range would address another parameter.
+    const double number = SettingsListNumber(text);
+    return number >= 0 && number <= 255 && number == std::trunc(number);
+}
+
+QString WriteRefusal(const QString& description, const QString& idText, const QString& value)
+{
+    if (!IsSendableId(idText))
+        return QStringLiteral("%1: its ID \"%2\" cannot be sent (an ID must be a whole number from 0 to 255)")
+            .arg(description, idText);
+    if (!IsSendableValue(value))
+        return QStringLiteral("%1: \"%2\"").arg(description, value);
+    return {};
+}
+
 // --- Parameter definition files --------------------------------------------
 
 namespace {
@@ -200,7 +217,7 @@ int FillReadList(DeviceDataModel& model, const QStringList& idTexts)
     model.Nbr_data_eeprom_to_read = 2;
     int leftOut = 0;
     for (const QString& text : idTexts) {
-        if (SettingsListNumber(text) < nqlink::kSerialNumberId)
+        if (!IsSendableId(text) || SettingsListNumber(text) < nqlink::kSerialNumberId)
             continue;
         if (model.Nbr_data_eeprom_to_read >= kListEntries) {
             ++leftOut;

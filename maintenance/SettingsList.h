@@ -39,6 +39,16 @@ int64_t SettingsListInteger(const QString& text);
 // allowed): only such a value is sent to the converter.
 bool IsSendableValue(const QString& text);
 
+// True when `text`, read by the number rule, is a whole number from 0 to 255:
+// only such an ID fits the one ID byte of a request. A text with no number
+// reads as 0 and is sendable.
+bool IsSendableId(const QString& text);
+
+// The line that names a row the write run cannot send, after its description:
+// its ID when that is not sendable, else its value when that is not sendable;
+// empty when both can be sent.
+QString WriteRefusal(const QString& description, const QString& idText, const QString& value);
+
 // --- Parameter definition files --------------------------------------------
 
 inline const QString kEndUserFileName = QStringLiteral("eeprom_enduser.txt");
@@ -84,7 +94,8 @@ QString ChangeTraceText(const DeviceDataModel& model);
 // --- Read list ----------------------------------------------------------------
 
 // Fills List_data_eeprom_to_read with 29, 78 and then, in row order, the ID
-// of every row whose ID is 29 or more. Returns how many such IDs did not fit.
+// of every row whose ID is sendable and 29 or more. Returns how many such IDs
+// did not fit.
 int FillReadList(DeviceDataModel& model, const QStringList& idTexts);
 
 // --- Requests -----------------------------------------------------------------

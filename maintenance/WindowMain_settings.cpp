@@ -47,6 +47,13 @@ int progressValue(double percent)
     return static_cast<int>(std::lround(percent));
 }
 
+// Why the write run cannot send `row`: empty when it can.
+QString writeRefusal(ListBox* list, int row)
+{
+    return WriteRefusal(list->CellText(row, kDescriptionColumn), list->CellText(row, kIdColumn),
+                        list->CellText(row, kValueColumn));
+}
+
 }  // namespace
 
 // --- Settings list ---------------------------------------------------------
@@ -107,6 +114,8 @@ void WindowMain::Listbox2_CellTextChange(ListBox* sender, int row, int /*column*
     case QueueResult::AlreadyQueued:
         break;
     }
+    // Typed into again, a refused row is an ordinary edited row.
+    refusedRows_.remove(row);
     setRowBold(sender, row, true);
     TextArea2()->setPlainText(ChangeTraceText(*this));
 }
@@ -172,18 +181,18 @@ void WindowMain::TimerEcrEEPROM_Action(Timer* sender)
     ListBox* list = Listbox2();
     const int64_t n = Nbr_data_eeprom_to_write;
     if (count < 2 * n) {
-        // A value that is not a whole number from 0 to 65535 is never sent:
-        // the row is neither written nor read back, and stays marked.
+        // A row whose ID or value cannot be sent as it stands is neither
+        // written nor read back, and stays marked.
         if (count < n) {
             const int row = static_cast<int>(List_data_eeprom_to_write[static_cast<size_t>(count)]);
-            const QString value = list->CellText(row, kValueColumn);
-            if (IsSendableValue(value)) {
+            if (writeRefusal(list, row).isEmpty()) {
                 setRowBold(list, row, false);
-                ecritureEEPROM(SettingsListInteger(list->CellText(row, kIdColumn)), SettingsListInteger(value));
+                ecritureEEPROM(SettingsListInteger(list->CellText(row, kIdColumn)),
+                               SettingsListInteger(list->CellText(row, kValueColumn)));
             }
         } else {
             const int row = static_cast<int>(List_data_eeprom_to_write[static_cast<size_t>(count - n)]);
-            if (IsSendableValue(list->CellText(row, kValueColumn)))
+            if (writeRefusal(list, row).isEmpty())
                 lectureEEPROM(SettingsListInteger(list->CellText(row, kIdColumn)));
         }
         ++count;
@@ -191,21 +200,26 @@ void WindowMain::TimerEcrEEPROM_Action(Timer* sender)
         return;
     }
 
-    // Closing tick. The refused rows stay queued for the next write run.
-    QList<int64_t> refusedRows;
+    // Closing tick. The refused rows stay queued for the next write run and
+    // keep the text the user typed, so that no refresh puts a value there
+    // that the next run would send unasked.
+    QList<int64_t> refused;
     QStringList refusals;
     for (int64_t i = 0; i < n; ++i) {
         const int row = static_cast<int>(List_data_eeprom_to_write[static_cast<size_t>(i)]);
-        const QString value = list->CellText(row, kValueColumn);
-        if (!IsSendableValue(value)) {
-            refusedRows.append(row);
-            refusals.append(QStringLiteral("%1: \"%2\"").arg(list->CellText(row, kDescriptionColumn), value));
+        const QString refusal = writeRefusal(list, row);
+        if (!refusal.isEmpty()) {
+            refused.append(row);
+            refusals.append(refusal);
         }
     }
     count = 0;
     ClearChangedRows(*this);
-    for (int64_t row : refusedRows)
+    refusedRows_.clear();
+    for (int64_t row : refused) {
         QueueChangedRow(*this, row);
+        refusedRows_.insert(static_cast<int>(row));
+    }
     writeQueueFullTold_ = false;
     endSettingsRun(sender);
     refreshDataEEPROM();
@@ -244,14 +258,16 @@ void WindowMain::refreshDataEEPROM()
     const int rows = list->rowCount();
     for (int row = 0; row < rows; ++row) {
         const QString idText = list->CellText(row, kIdColumn);
-        if (idText.isEmpty()) {
-            list->SetCellText(row, kValueColumn, QString());
-            list->SetCellText(row, kRealValueColumn, QString());
-            continue;
+        QString valueText;
+        QString realValueText;
+        if (!idText.isEmpty()) {
+            const int64_t value = SettingsValue(*this, SettingsListInteger(idText));
+            valueText = nqfmt::DecimalText(value);
+            realValueText = RealValueText(value, list->CellText(row, kUnitColumn), locale);
         }
-        const int64_t value = SettingsValue(*this, SettingsListInteger(idText));
-        list->SetCellText(row, kValueColumn, nqfmt::DecimalText(value));
-        list->SetCellText(row, kRealValueColumn, RealValueText(value, list->CellText(row, kUnitColumn), locale));
+        if (!refusedRows_.contains(row))
+            list->SetCellText(row, kValueColumn, valueText);
+        list->SetCellText(row, kRealValueColumn, realValueText);
     }
 }
 

@@ -50,8 +50,13 @@ private slots:
     void settingsListNumber();
     void sendableValue_data();
     void sendableValue();
+    void sendableId_data();
+    void sendableId();
+    void writeRefusal_data();
+    void writeRefusal();
 
     void requestBytes();
+    void readListLeavesOutUnsendableIds();
     void realValueText_data();
     void realValueText();
     void settingsValueOfEachId();
@@ -165,6 +170,75 @@ void TestSettingsList::sendableValue()
         QCOMPARE(SettingsListInteger(text), sent);
 }
 
+void TestSettingsList::sendableId_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("sendable");
+    QTest::addColumn<qint64>("sent");  // the ID byte a request carries for a sendable text
+    QTest::newRow("parameter") << "41" << true << qint64(41);
+    QTest::newRow("zero") << "0" << true << qint64(0);
+    QTest::newRow("largest") << "255" << true << qint64(255);
+    QTest::newRow("whole with decimals") << "45.0" << true << qint64(45);
+    QTest::newRow("blank before, text after") << " 44x" << true << qint64(44);
+    QTest::newRow("no exponent") << "1e3" << true << qint64(1);
+    // A text with no number reads as ID 0.
+    QTest::newRow("no number") << "abc" << true << qint64(0);
+    QTest::newRow("empty") << "" << true << qint64(0);
+    // Out of range, these would address another parameter.
+    QTest::newRow("one past the range") << "256" << false << qint64(0);
+    QTest::newRow("300 would be 44") << "300" << false << qint64(0);
+    QTest::newRow("297 would be 41") << "297" << false << qint64(0);
+    QTest::newRow("-5 would be 251") << "-5" << false << qint64(0);
+    QTest::newRow("-1") << "-1" << false << qint64(0);
+    QTest::newRow("65536 would be 0") << "65536" << false << qint64(0);
+    QTest::newRow("huge") << "99999999999999999999" << false << qint64(0);
+    // A fraction is no whole number, whatever its truncation would be.
+    QTest::newRow("fraction") << "41.5" << false << qint64(0);
+    QTest::newRow("fraction under 1") << "0.5" << false << qint64(0);
+    QTest::newRow("negative fraction") << "-0.5" << false << qint64(0);
+    QTest::newRow("fraction past the largest") << "255.9" << false << qint64(0);
+}
+
+void TestSettingsList::sendableId()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, sendable);
+    QFETCH(qint64, sent);
+    QCOMPARE(IsSendableId(text), sendable);
+    if (sendable)
+        QCOMPARE(SettingsListInteger(text), sent);
+}
+
+void TestSettingsList::writeRefusal_data()
+{
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("line");
+    const QString abs = QStringLiteral("ABS Voltage 12V");
+    QTest::newRow("sendable") << abs << "41" << "14400" << "";
+    QTest::newRow("no number as ID") << abs << "abc" << "14400" << "";
+    QTest::newRow("value") << abs << "41" << "14.4" << "ABS Voltage 12V: \"14.4\"";
+    QTest::newRow("ID") << abs << "300" << "14400"
+                        << "ABS Voltage 12V: its ID \"300\" cannot be sent (an ID must be a whole number "
+                           "from 0 to 255)";
+    QTest::newRow("ID before value") << abs << "41.5" << "abc"
+                                     << "ABS Voltage 12V: its ID \"41.5\" cannot be sent (an ID must be a "
+                                        "whole number from 0 to 255)";
+    QTest::newRow("description with a place marker") << "Load %2" << "-5" << "1"
+                                                     << "Load %2: its ID \"-5\" cannot be sent (an ID must be "
+                                                        "a whole number from 0 to 255)";
+}
+
+void TestSettingsList::writeRefusal()
+{
+    QFETCH(QString, description);
+    QFETCH(QString, id);
+    QFETCH(QString, value);
+    QFETCH(QString, line);
+    QCOMPARE(WriteRefusal(description, id, value), line);
+}
+
 // --- Requests ---------------------------------------------------------------
 
 void TestSettingsList::requestBytes()
@@ -200,6 +274,16 @@ void TestSettingsList::requestBytes()
     QueueWriteRequest(model, 62, 70000);
     QCOMPARE(model.TrameBufferEmission[2], int64_t(0x11));
     QCOMPARE(model.TrameBufferEmission[3], int64_t(0x70));
+}
+
+void TestSettingsList::readListLeavesOutUnsendableIds()
+{
+    DeviceDataModel model;
+    const QStringList ids = {"300", "297", "41", "-5", "65536", "41.5", "28", "abc", "", "255", "256", "29.0"};
+    QCOMPARE(FillReadList(model, ids), 0);
+    QCOMPARE(model.Nbr_data_eeprom_to_read, int64_t(5));
+    QCOMPARE(QList<int64_t>(model.List_data_eeprom_to_read.begin(), model.List_data_eeprom_to_read.begin() + 5),
+             (QList<int64_t>{29, 78, 41, 255, 29}));
 }
 
 // --- Values and units of the refresh -----------------------------------------

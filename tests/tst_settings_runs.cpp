@@ -58,6 +58,7 @@ private slots:
     void writeRunOverRows3And7();
     void emptyWriteRunClosesOnItsFirstTick();
     void valuesThatAreNoWholeNumberAreNeverSent();
+    void rowsWhoseIdCannotBeSentAreRefusedAtEveryRun();
     void readRunAfterEditsKeepsTheRowsQueued();
     void tempoSettingsEnablesTheTabsAndReads();
     void noSecondRunWhileOneGoes_data();
@@ -325,17 +326,92 @@ void TestSettingsRuns::valuesThatAreNoWholeNumberAreNeverSent()
         expectedLines.append(QStringLiteral("%1: \"%2\"").arg(list->CellText(refusedRows[i], kDescriptionColumn),
                                                               refused.at(i)));
     QCOMPARE(message.section(QLatin1Char('\n'), 1), expectedLines.join(QLatin1Char('\n')));
-    QCOMPARE(list->CellText(12, kValueColumn), QStringLiteral("14300"));
-    QCOMPARE(list->CellText(13, kValueColumn), QStringLiteral("28600"));
 
-    // The next write run sends them with the values now shown.
-    fixture->recorder.messages.clear();
+    // They keep the typed texts through the closing refresh and a read run,
+    // while their real values show the converter's.
+    const auto refusedRowTexts = [&] {
+        QStringList texts;
+        for (int row : refusedRows)
+            texts.append(list->CellText(row, kValueColumn));
+        return texts;
+    };
+    QCOMPARE(refusedRowTexts(), refused);
+    QCOMPARE(list->CellText(12, kRealValueColumn), QLocale::system().toString(14.3, 'f', 3) + " [V]");
+    window->CHA_VAbsCharge24VUS = 28700;
+    pressRead();
+    runToEnd(window->TimerLectEEPROM());
+    QCOMPARE(refusedRowTexts(), refused);
+    QCOMPARE(list->CellText(13, kRealValueColumn), QLocale::system().toString(28.7, 'f', 3) + " [V]");
+    QCOMPARE(ChangedRowsQueue(*window), (QList<int64_t>{12, 13, 14, 15, 16}));
+
+    // The next write run sends none of them and names each again.
     pressWrite();
-    sent = runToEnd(timer);
-    QCOMPARE(sent.size(), 10);
-    QCOMPARE(sent.first(), writeRequest(41, 14300));
-    QCOMPARE(window->Nbr_data_eeprom_to_write, int64_t(0));
-    QVERIFY(fixture->recorder.messages.isEmpty());
+    QCOMPARE(runToEnd(timer), QList<SlotRequest>{});
+    QCOMPARE(refusedRowTexts(), refused);
+    QCOMPARE(ChangedRowsQueue(*window), (QList<int64_t>{12, 13, 14, 15, 16}));
+    for (int row : refusedRows)
+        QVERIFY(SettingsRowBold(list, row));
+    QCOMPARE(fixture->recorder.messages.size(), 2);
+    QCOMPARE(fixture->recorder.messages.at(1), message);
+
+    // Typed into again, a row is an ordinary edited row: a read run rewrites
+    // its cell; the next write sends it when its value is good, refuses and
+    // keeps it again when not.
+    edit(12, QStringLiteral("14.4"));
+    pressRead();
+    runToEnd(window->TimerLectEEPROM());
+    QCOMPARE(list->CellText(12, kValueColumn), QStringLiteral("14300"));
+    QVERIFY(SettingsRowBold(list, 12));
+    edit(12, QStringLiteral("14400"));
+    edit(13, QStringLiteral("2.86"));
+    pressWrite();
+    QCOMPARE(runToEnd(timer), (QList<SlotRequest>{writeRequest(41, 14400), readRequest(41)}));
+    QCOMPARE(ChangedRowsQueue(*window), (QList<int64_t>{13, 14, 15, 16}));
+    QVERIFY(!SettingsRowBold(list, 12));
+    QCOMPARE(list->CellText(12, kValueColumn), QStringLiteral("14300"));  // no answer came
+    QCOMPARE(list->CellText(13, kValueColumn), QStringLiteral("2.86"));
+    QCOMPARE(fixture->recorder.messages.size(), 3);
+    QCOMPARE(fixture->recorder.messages.at(2).section(QLatin1Char('\n'), 1, 1),
+             list->CellText(13, kDescriptionColumn) + QStringLiteral(": \"2.86\""));
+    QCOMPARE(fixture->recorder.messages.at(2).count(QLatin1Char('\n')), 4);
+}
+
+void TestSettingsRuns::rowsWhoseIdCannotBeSentAreRefusedAtEveryRun()
+{
+    ListBox* list = window->Listbox2();
+    Timer* timer = window->TimerEcrEEPROM();
+    list->SetInitialValue(SettingsListText(kUnsendableIdRows));
+    pressRead();
+    QCOMPARE(runToEnd(window->TimerLectEEPROM()),
+             (QList<SlotRequest>{readRequest(29), readRequest(78), readRequest(41)}));
+
+    const QStringList typed = {"1111", "2222", "3333", "4444", "5555"};
+    for (int row = 0; row < 5; ++row)
+        edit(row, typed.at(row));
+    edit(5, QStringLiteral("14400"));
+
+    // Only the good row is written and read back; a read run in between
+    // keeps the refused rows' texts; every write run refuses them again,
+    // typed into again or not.
+    for (int run = 0; run < 3; ++run) {
+        pressWrite();
+        QCOMPARE(runToEnd(timer), run == 0 ? (QList<SlotRequest>{writeRequest(41, 14400), readRequest(41)})
+                                           : QList<SlotRequest>{});
+        QCOMPARE(ChangedRowsQueue(*window), (QList<int64_t>{0, 1, 2, 3, 4}));
+        for (int row = 0; row < 5; ++row) {
+            QVERIFY(SettingsRowBold(list, row));
+            QCOMPARE(list->CellText(row, kValueColumn), typed.at(row));
+        }
+        QVERIFY(!SettingsRowBold(list, 5));
+        QCOMPARE(fixture->recorder.messages.size(), run + 1);
+        QCOMPARE(fixture->recorder.messages.last(), kUnsendableIdRefusal);
+
+        pressRead();
+        runToEnd(window->TimerLectEEPROM());
+        for (int row = 0; row < 5; ++row)
+            QCOMPARE(list->CellText(row, kValueColumn), typed.at(row));
+        edit(0, typed.at(0));
+    }
 }
 
 void TestSettingsRuns::readRunAfterEditsKeepsTheRowsQueued()

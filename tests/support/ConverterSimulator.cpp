@@ -336,7 +336,7 @@ void ConverterSimulator::handleRequest(const QByteArray& frame)
     if (request.write) {
         request.value = static_cast<quint16>((static_cast<quint8>(frame.at(2)) << 8) | static_cast<quint8>(frame.at(3)));
         parameters_[request.id] = request.value;
-    } else {
+    } else if (answersReads_) {
         const quint16 value = parameter(request.id);
         QByteArray answer;
         answer.append(static_cast<char>(request.id));

@@ -5,10 +5,11 @@
 // It streams live-data frames of IDs 0 to 8 from a value table, answers each
 // read request [ID, 0, 0x0A, 0x0D] at once with [ID, 2, hi, lo, 0x0A, 0x0D]
 // from its parameter table, stores each write request [ID, 2, hi, lo, 0x0A,
-// 0x0D] there, and records every byte it receives. It can go silent, send
-// garbage, be unplugged (master closed), and play a converter that only
-// talks at one bit rate: the master sees the line settings that the slave's
-// opener set, so at any other rate it sends garbage instead of frames.
+// 0x0D] there, and records every byte it receives. It can go silent, lose
+// its answers to read requests, send garbage, be unplugged (master closed),
+// and play a converter that only talks at one bit rate: the master sees the
+// line settings that the slave's opener set, so at any other rate it sends
+// garbage instead of frames.
 #pragma once
 
 #include <QByteArray>
@@ -97,6 +98,9 @@ public:
     void setParameter(int id, quint16 value) { parameters_[id] = value; }
     quint16 parameter(int id) const;
     bool hasParameter(int id) const { return parameters_.count(id) != 0; }
+    // False: read requests are still taken and recorded, but their answers
+    // are lost on the way back.
+    void setAnswersReads(bool answers) { answersReads_ = answers; }
 
     // --- Input --------------------------------------------------------------
     QList<Chunk> received() const { return received_; }
@@ -150,6 +154,7 @@ private:
     int framesSent_ = 0;
     int garbageSeed_ = 0;
     int talkingBaudRate_ = 0;
+    bool answersReads_ = true;
 
     QByteArray input_;     // bytes not yet parsed into requests
     QByteArray output_;    // bytes the line did not take yet

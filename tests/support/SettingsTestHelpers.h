@@ -22,3 +22,10 @@ extern const QString kSettingsHeadings;
 // A list text as the parameter files hold it: the heading line, then `rows`,
 // lines separated by CR LF.
 QString SettingsListText(const QStringList& rows);
+
+// Five rows whose IDs (300, 297, -5, 65536, 41.5) no request can carry: one
+// ID byte would make them 44, 41, 251, 0 and 41. Each is described as
+// "ID <its ID>". Then a good row: ID 41, "ABS Voltage 12V", unit mV.
+extern const QStringList kUnsendableIdRows;
+// The box of a write run that refuses the five rows of kUnsendableIdRows.
+extern const QString kUnsendableIdRefusal;
