@@ -194,6 +194,12 @@ void WindowMain::SerialConnection1_DataReceived(SerialConnection* /*sender*/)
 
 void WindowMain::TimerReceptionRS232_Action(Timer* sender)
 {
+    // A closed port ("Disconnect", or the connection closing itself after a
+    // line error) has nothing to read: no pass, and the timer stops.
+    if (!SerialConnection1()->isOpen()) {
+        sender->SetRunMode(Timer::RunModes::Off);
+        return;
+    }
     runFrameStateMachine(true);
     if (SerialConnection1()->bytesAvailable() == 0)
         sender->SetRunMode(Timer::RunModes::Off);

@@ -53,6 +53,7 @@ private slots:
     void bytesMissingFromAFrameAreZeros();
     void backlogDrainsUpToTheBoundPerTick_data();
     void backlogDrainsUpToTheBoundPerTick();
+    void closedPortIsNotRead();
     void fallBackTo9600();
     void unplugWhileConnected_data();
     void unplugWhileConnected();
@@ -76,6 +77,8 @@ private:
 
 void TestLinkIntegration::init()
 {
+    // A read of a closed port shows as Qt's "device not open" warning.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^QIODevice::")));
     fixture = std::make_unique<LinkWindowFixture>();
     window = fixture->window.get();
     seam = &fixture->seam;
@@ -334,6 +337,31 @@ void TestLinkIntegration::backlogDrainsUpToTheBoundPerTick()
     QTRY_COMPARE_WITH_TIMEOUT(window->SYS_NoEnsembleUS, int64_t(0x04D2), kTimeoutMs);
     QCOMPARE(sim.requests().size(), 1);
     QCOMPARE(sim.requests().at(0).bytes, Bytes({29, 0, 0x0A, 0x0D}));
+}
+
+void TestLinkIntegration::closedPortIsNotRead()
+{
+    ConverterSimulator sim;
+    QVERIFY(sim.isOpen());
+    QVERIFY(connectTo(sim));
+
+    // A frame and the start of the next are pending; the reception timer runs.
+    sim.sendRaw(sim.liveFrame(0) + Bytes({1, 8, 0x01}));
+    QCOMPARE(waitUntilPending(15), qint64(15));
+    Timer* reception = window->TimerReceptionRS232();
+    QVERIFY(reception->Running());
+    const QString label = window->LabelUSBBaudRate()->text();
+    const int64_t lastData = window->timeLastDataNQ;
+
+    window->ConnectButton()->click();  // "Disconnect"
+    QVERIFY(!window->SerialConnection1()->isOpen());
+
+    // The next tick runs no pass (a read of the closed port would warn, see
+    // init()) and stops the timer.
+    window->TimerReceptionRS232_Action(reception);
+    QVERIFY(!reception->Running());
+    QCOMPARE(window->LabelUSBBaudRate()->text(), label);
+    QCOMPARE(window->timeLastDataNQ, lastData);
 }
 
 void TestLinkIntegration::fallBackTo9600()
