@@ -257,4 +257,8 @@ private:
 
     // Puts the window in the closed state after a failed open or reopen.
     void showConnectionClosed();
+    // Runs one pass of the frame state machine, or a reception tick's passes
+    // (`wholeTick`), on the serial connection; closes the link when the
+    // fall-back could not reopen the port.
+    void runFrameStateMachine(bool wholeTick);
 };

@@ -1,7 +1,8 @@
 // Cost of the receiving side of the converter link: one pass of the frame
 // state machine over a pending frame (the fake port is re-armed with the same
-// bytes each iteration; BM_RearmOnly shows what that adds) and the decoder
-// alone. Figures are per frame.
+// bytes each iteration; BM_RearmOnly shows what that adds), one reception
+// tick draining a backlog of frames, and the decoder alone. Figures are per
+// frame.
 #include "link/DeviceDataModel.h"
 #include "link/FrameDecoder.h"
 #include "link/FrameStateMachine.h"
@@ -58,6 +59,28 @@ void BM_PassParameterFrame(benchmark::State& state) { RunPasses(state, kParam29,
 void BM_PassFrameAndSendRequest(benchmark::State& state) { RunPasses(state, kParam29, true); }
 void BM_PassWaitingForMore(benchmark::State& state) { RunPasses(state, kPartial, false); }
 
+// One reception tick over a backlog of N live-data frames (IDs 0 to 8 in
+// turn), N up to the bound of passes per tick.
+void BM_TickDrainsBacklog(benchmark::State& state)
+{
+    const int frames = static_cast<int>(state.range(0));
+    Bytes backlog;
+    for (int k = 0; k < frames; ++k) {
+        Bytes frame = kLiveL8;
+        frame[0] = static_cast<uint8_t>(k % 9);
+        backlog.insert(backlog.end(), frame.begin(), frame.end());
+    }
+    Bench b;
+    for (auto _ : state) {
+        b.port.Rearm(backlog);
+        benchmark::DoNotOptimize(nqlink::ReceptionTick(b.model, b.port, b.hooks));
+        benchmark::ClobberMemory();
+    }
+    if (b.port.BytesAvailable() != 0)
+        state.SkipWithError("the backlog was not drained in one tick");
+    state.SetItemsProcessed(state.iterations() * frames);
+}
+
 void BM_RearmOnly(benchmark::State& state)
 {
     Bench b;
@@ -94,6 +117,7 @@ BENCHMARK(BM_PassLiveFrameL16);
 BENCHMARK(BM_PassParameterFrame);
 BENCHMARK(BM_PassFrameAndSendRequest);
 BENCHMARK(BM_PassWaitingForMore);
+BENCHMARK(BM_TickDrainsBacklog)->Arg(1)->Arg(5)->Arg(nqlink::kMaxPassesPerTick);
 BENCHMARK(BM_RearmOnly);
 BENCHMARK(BM_Decode)->DenseRange(0, 8)->Arg(29)->Arg(99);
 

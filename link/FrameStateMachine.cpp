@@ -70,7 +70,7 @@ std::string SendingLine(const std::vector<uint8_t>& bytes)
     return line;
 }
 
-void Update_RS232_State_Machine(DeviceDataModel& m, LinkPort& port, LinkHooks& hooks)
+bool Update_RS232_State_Machine(DeviceDataModel& m, LinkPort& port, LinkHooks& hooks)
 {
     // 1. Bit-rate fall-back: no live-data frame at 57600 bit/s for more than
     //    4 s, within 20 s of pressing "Connect".
@@ -79,7 +79,7 @@ void Update_RS232_State_Machine(DeviceDataModel& m, LinkPort& port, LinkHooks& h
     if (port.BaudRate() == kFastBaudRate && now - m.timeLastDataNQ > 4000 && sinceConnect < 20000) {
         if (!port.Reopen(kSlowBaudRate)) {
             hooks.PortReopenFailed();
-            return;
+            return false;
         }
         hooks.RestartTempoSettings();
     }
@@ -88,7 +88,10 @@ void Update_RS232_State_Machine(DeviceDataModel& m, LinkPort& port, LinkHooks& h
     hooks.SetBaudRateLabel("BaudRate : " + std::to_string(port.BaudRate()) + "bps");
 
     // 3. Terminator position, once per pass, before anything is consumed.
-    const int64_t p = TerminatorPosition(port.LookAhead());
+    //    Only the head of the input can hold the terminator of a frame that
+    //    starts there, so only the head is looked at.
+    const int64_t p = TerminatorPosition(port.LookAhead(kTerminatorLookAhead));
+    bool frameRead = false;
 
     if (m.StatutRS232 == AwaitFrameStart) {
         if (IsTerminatorAtFrameEnd(p)) {
@@ -99,8 +102,10 @@ void Update_RS232_State_Machine(DeviceDataModel& m, LinkPort& port, LinkHooks& h
                 m.StatutRS232 = ReadFrameBody;
             }
         } else if (port.BytesAvailable() > kJunkThreshold) {
+            // The position line names the first terminator among all the
+            // dropped bytes, which may lie beyond the look-ahead.
             const std::vector<uint8_t> junk = port.ReadAll();
-            hooks.PrependConsoleLine("position :" + std::to_string(p - 1) + "\n");
+            hooks.PrependConsoleLine("position :" + std::to_string(TerminatorPosition(junk) - 1) + "\n");
             hooks.PrependConsoleLine(" junk1:" + HexText(junk) + "\n");
         }
     }
@@ -117,6 +122,7 @@ void Update_RS232_State_Machine(DeviceDataModel& m, LinkPort& port, LinkHooks& h
         if (hooks.RawDataTabSelected())
             hooks.RefreshDataRaw();
         m.StatutRS232 = CheckPendingRequest;
+        frameRead = true;
     }
 
     if (m.StatutRS232 == CheckPendingRequest)
@@ -136,6 +142,23 @@ void Update_RS232_State_Machine(DeviceDataModel& m, LinkPort& port, LinkHooks& h
         m.emissionRequest = false;
         m.StatutRS232 = AwaitFrameStart;
     }
+    return frameRead;
+}
+
+bool FrameAtHead(LinkPort& port)
+{
+    return IsTerminatorAtFrameEnd(TerminatorPosition(port.LookAhead(kTerminatorLookAhead)));
+}
+
+int ReceptionTick(DeviceDataModel& model, LinkPort& port, LinkHooks& hooks)
+{
+    int passes = 1;
+    bool frameRead = Update_RS232_State_Machine(model, port, hooks);
+    while (frameRead && passes < kMaxPassesPerTick && FrameAtHead(port)) {
+        frameRead = Update_RS232_State_Machine(model, port, hooks);
+        ++passes;
+    }
+    return passes;
 }
 
 }  // namespace nqlink

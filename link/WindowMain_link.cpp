@@ -31,9 +31,9 @@ public:
 
     int64_t BytesAvailable() override { return port_->bytesAvailable(); }
 
-    std::vector<uint8_t> LookAhead() override
+    std::vector<uint8_t> LookAhead(size_t maxBytes) override
     {
-        const QByteArray bytes = port_->peek(port_->bytesAvailable());
+        const QByteArray bytes = port_->peek(static_cast<qint64>(maxBytes));
         return {bytes.cbegin(), bytes.cend()};
     }
 
@@ -194,17 +194,31 @@ void WindowMain::SerialConnection1_DataReceived(SerialConnection* /*sender*/)
 
 void WindowMain::TimerReceptionRS232_Action(Timer* sender)
 {
-    Update_RS232_State_Machine();
+    // A closed port ("Disconnect", or the connection closing itself after a
+    // line error) has nothing to read: no pass, and the timer stops.
+    if (!SerialConnection1()->isOpen()) {
+        sender->SetRunMode(Timer::RunModes::Off);
+        return;
+    }
+    runFrameStateMachine(true);
     if (SerialConnection1()->bytesAvailable() == 0)
         sender->SetRunMode(Timer::RunModes::Off);
 }
 
 void WindowMain::Update_RS232_State_Machine()
 {
+    runFrameStateMachine(false);
+}
+
+void WindowMain::runFrameStateMachine(bool wholeTick)
+{
     SerialConnection* connection = SerialConnection1();
     SerialLinkPort port(connection);
     WindowLinkHooks hooks(this);
-    nqlink::Update_RS232_State_Machine(*this, port, hooks);
+    if (wholeTick)
+        nqlink::ReceptionTick(*this, port, hooks);
+    else
+        nqlink::Update_RS232_State_Machine(*this, port, hooks);
     if (hooks.reopenFailed) {
         // The fall-back could not reopen the port (adapter gone): close the
         // link as a disconnect would and tell the user.

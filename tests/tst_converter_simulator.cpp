@@ -89,6 +89,7 @@ private slots:
     void readRequestIsAnsweredBetweenFrames();
     void writeRequestIsStoredWithoutAnswer();
     void silentAndGarbage();
+    void streamsAtAFrameRate();
     void talksOnlyAtItsBitRate();
     void slaveClosedAndOpenedAgain();
     void unplugHangsUpTheSlave_data();
@@ -268,6 +269,46 @@ void TestConverterSimulator::silentAndGarbage()
     sim.sendGarbage(25);
     QTRY_COMPARE_WITH_TIMEOUT(slave.input.size(), 25, kTimeoutMs);
     QVERIFY(!slave.input.contains('\x0A'));
+}
+
+void TestConverterSimulator::streamsAtAFrameRate()
+{
+    ConverterSimulator sim;
+    QVERIFY(sim.isOpen());
+    sim.setDistinctLiveValues();
+    sim.setFrameRate(2400);  // 2.4 frames a millisecond
+    SlavePort slave(sim.slavePath());
+    QVERIFY(slave.open());
+    QList<int> sentIds;
+    QList<qint64> sentMs;  // simulator time of each frame
+    connect(&sim, &ConverterSimulator::liveFrameSent, this, [&](int id) {
+        sentIds.append(id);
+        sentMs.append(sim.elapsedMs());
+    });
+
+    const qint64 startMs = sim.elapsedMs();
+    sim.startStreaming();
+    QTRY_VERIFY_WITH_TIMEOUT(SplitFrames(slave.input).size() >= 240, kTimeoutMs);
+    sim.stopStreaming();
+
+    // Never ahead of the rate: the 240th frame is due 100 ms after the start
+    // (a late tick only sends its frames later). Finer than a millisecond: a
+    // tick sends all the frames due, several at once.
+    QVERIFY2(sentMs.at(239) - startMs >= 100, qPrintable(QString::number(sentMs.at(239) - startMs)));
+    int most = 0;
+    for (int k = 0; k < sentMs.size(); ++k)
+        most = std::max(most, int(sentMs.count(sentMs.at(k))));
+    QVERIFY2(most >= 2, qPrintable(QString::number(most)));
+
+    QTRY_COMPARE_WITH_TIMEOUT(SplitFrames(slave.input).size(), sim.framesSent(), kTimeoutMs);
+    bool ok = false;
+    const QList<QByteArray> frames = SplitFrames(slave.input, &ok);
+    QVERIFY(ok);
+    QCOMPARE(sentIds.size(), frames.size());
+    for (int k = 0; k < frames.size(); ++k) {
+        QCOMPARE(sentIds.at(k), k % ConverterSimulator::kLiveFrameIds);
+        QCOMPARE(frames.at(k), sim.liveFrame(sentIds.at(k)));
+    }
 }
 
 void TestConverterSimulator::talksOnlyAtItsBitRate()

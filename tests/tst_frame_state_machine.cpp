@@ -1,5 +1,6 @@
-// Frame state machine passes against a fake port and a fake window: framing,
-// resynchronisation, request sending, the bit-rate label and the fall-back.
+// Frame state machine passes and reception ticks against a fake port and a
+// fake window: framing, resynchronisation, request sending, the bit-rate
+// label, the fall-back and how many frames a tick reads.
 #include "link/DeviceDataModel.h"
 #include "link/FrameStateMachine.h"
 #include "support/FakeLink.h"
@@ -82,6 +83,17 @@ const Bytes kParam29 = B({29, 2, 0x04, 0xD2, 0x0A, 0x0D});                      
 const Bytes kLive1 = B({1, 8, 0x01, 0xF4, 0x00, 0x64, 0x05, 0x01, 0x02, 0x04, 0x0A, 0x0D});
 const Bytes kLive0 = B({0, 8, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x0A, 0x0D});
 
+// Live-data frames of ID 0 whose SOU_FHydroUS counts from `first` to `last`.
+Bytes HydroFrames(int first, int last)
+{
+    Bytes frames;
+    for (int value = first; value <= last; ++value) {
+        const Bytes frame = B({0, 8, value >> 8, value & 0xFF, 0, 0, 0, 0, 0, 0, 0x0A, 0x0D});
+        frames.insert(frames.end(), frame.begin(), frame.end());
+    }
+    return frames;
+}
+
 }  // namespace
 
 class TestFrameStateMachine : public QObject {
@@ -95,6 +107,11 @@ private slots:
     void junkDroppedOnlyAboveTwentyBytes_data();
     void junkDroppedOnlyAboveTwentyBytes();
     void twoFramesTakeTwoPasses();
+    void tickReadsWholeFramesUpToTheBound_data();
+    void tickReadsWholeFramesUpToTheBound();
+    void tickSendsTheWaitingRequestOnce();
+    void lookAheadTakesTheHeadOnly_data();
+    void lookAheadTakesTheHeadOnly();
     void frameSplitAcrossArrivals();
     void unacceptedLengthDropsTwoBytes_data();
     void unacceptedLengthDropsTwoBytes();
@@ -208,6 +225,14 @@ void TestFrameStateMachine::junkDroppedOnlyAboveTwentyBytes_data()
     QTest::newRow("terminator at 12 (L=9 frame), 30 bytes")
         << Q(Concat({B({7, 9, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0x0A, 0x0D}), Bytes(17, 0xFF)})) << true
         << "position :11\n";
+    // The position counts among all the dropped bytes, past the 20 bytes a
+    // pass looks at to find a frame.
+    QTest::newRow("terminator at 20, across the look-ahead's end, 21 bytes")
+        << Q(Concat({Bytes(19, 0x55), B({0x0A, 0x0D})})) << true << "position :19\n";
+    QTest::newRow("terminator at 25, 30 bytes")
+        << Q(Concat({Bytes(24, 0x55), B({0x0A, 0x0D}), Bytes(4, 0x55)})) << true << "position :24\n";
+    QTest::newRow("a frame behind 30 junk bytes: dropped with them")
+        << Q(Concat({Bytes(30, 0x55), kParam29})) << true << "position :34\n";
 }
 
 void TestFrameStateMachine::junkDroppedOnlyAboveTwentyBytes()
@@ -241,6 +266,8 @@ void TestFrameStateMachine::junkDroppedOnlyAboveTwentyBytes()
 
 void TestFrameStateMachine::twoFramesTakeTwoPasses()
 {
+    // A pass reads one frame; the reception tick runs the second pass at once
+    // (tickReadsWholeFramesUpToTheBound), so both see the same time.
     Link link;
     link.port.Feed(Concat({kParam29, kLive0}));
 
@@ -251,13 +278,107 @@ void TestFrameStateMachine::twoFramesTakeTwoPasses()
     QCOMPARE(Q(link.port.Pending()), Q(kLive0));
     QCOMPARE(link.model.StatutRS232, int64_t(0));
 
-    link.hooks.SetNowMs(kLateMs + 10);
     link.Pass();
     QCOMPARE(link.model.SOU_FHydroUS, int64_t(258));
     QCOMPARE(link.model.SOU_PBusTheoriqueUS, int64_t(0x0607));
     QCOMPARE(link.model.TrameBufferSize, int64_t(12));
-    QCOMPARE(link.model.timeLastDataNQ, kLateMs + 10);
+    QCOMPARE(link.model.timeLastDataNQ, kLateMs);
     QCOMPARE(link.port.BytesAvailable(), int64_t(0));
+}
+
+void TestFrameStateMachine::tickReadsWholeFramesUpToTheBound_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("passes");
+    QTest::addColumn<int>("framesRead");  // each shown on the Raw Data tab
+    QTest::addColumn<qint64>("hydro");    // SOU_FHydroUS after the tick
+    QTest::addColumn<QByteArray>("pending");
+
+    QTest::newRow("nothing pending: one pass") << QByteArray() << 1 << 0 << qint64(0) << QByteArray();
+    QTest::newRow("one frame") << Q(HydroFrames(1, 1)) << 1 << 1 << qint64(1) << QByteArray();
+    QTest::newRow("five frames") << Q(HydroFrames(1, 5)) << 5 << 5 << qint64(5) << QByteArray();
+    QTest::newRow("five frames and the start of a sixth, which waits")
+        << Q(Concat({HydroFrames(1, 5), B({0, 8, 0, 6})})) << 5 << 5 << qint64(5) << Q(B({0, 8, 0, 6}));
+    QTest::newRow("70 frames: 64 in this tick, 6 left for the next")
+        << Q(HydroFrames(1, 70)) << 64 << 64 << qint64(64) << Q(HydroFrames(65, 70));
+    QTest::newRow("a frame, then junk: the junk waits for the next tick")
+        << Q(Concat({HydroFrames(7, 7), Bytes(25, 0x55)})) << 1 << 1 << qint64(7) << Q(Bytes(25, 0x55));
+    QTest::newRow("junk at the head: all dropped, nothing read")
+        << Q(Concat({Bytes(25, 0x55), HydroFrames(3, 3)})) << 1 << 0 << qint64(0) << QByteArray();
+    QTest::newRow("refused length at the head: two bytes dropped, the rest waits")
+        << Q(Concat({B({29, 3, 0x12, 0x34, 0x0A, 0x0D}), HydroFrames(2, 2)})) << 1 << 0 << qint64(0)
+        << Q(Concat({B({0x12, 0x34, 0x0A, 0x0D}), HydroFrames(2, 2)}));
+}
+
+void TestFrameStateMachine::tickReadsWholeFramesUpToTheBound()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(int, passes);
+    QFETCH(int, framesRead);
+    QFETCH(qint64, hydro);
+    QFETCH(QByteArray, pending);
+
+    Link link;
+    link.hooks.rawTabSelected = true;
+    link.port.Feed(FromQ(input));
+
+    QCOMPARE(nqlink::ReceptionTick(link.model, link.port, link.hooks), passes);
+
+    QCOMPARE(link.hooks.rawRefreshes, int64_t(framesRead));
+    QCOMPARE(link.model.SOU_FHydroUS, int64_t(hydro));
+    QCOMPARE(link.model.timeLastDataNQ, framesRead > 0 ? kLateMs : kConnectMs - 1000);
+    QCOMPARE(Q(link.port.Pending()), pending);
+    QCOMPARE(link.hooks.labelSets, int64_t(passes));
+    QCOMPARE(link.model.StatutRS232, int64_t(0));
+}
+
+void TestFrameStateMachine::tickSendsTheWaitingRequestOnce()
+{
+    Link link;
+    link.hooks.rawTabSelected = true;
+    link.Queue(B({29, 0, 0x0A, 0x0D}));
+    link.port.Feed(HydroFrames(1, 3));
+
+    QCOMPARE(nqlink::ReceptionTick(link.model, link.port, link.hooks), 3);
+
+    // Right after the tick's first frame, and only then.
+    const std::string label = "label BaudRate : 57600bps";
+    const std::string sending = " sending  : 029  000  010  013  \n";
+    QCOMPARE(link.journal, (std::vector<std::string>{label, "raw", "write 4", "console " + sending,
+                                                     label, "raw", label, "raw"}));
+    QVERIFY(!link.model.emissionRequest);
+
+    // The next tick's frames send nothing.
+    link.port.Feed(HydroFrames(4, 5));
+    QCOMPARE(nqlink::ReceptionTick(link.model, link.port, link.hooks), 2);
+    QCOMPARE(int(link.port.writes.size()), 1);
+    QCOMPARE(link.model.SOU_FHydroUS, int64_t(5));
+}
+
+void TestFrameStateMachine::lookAheadTakesTheHeadOnly_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("largest");  // most bytes one look-ahead returned
+
+    QTest::newRow("a parameter frame alone") << Q(kParam29) << 6;
+    QTest::newRow("the first 13 bytes of a long frame") << Q(B({5, 16, 0, 1, 0, 2, 0, 3, 0, 4, 9, 9, 9})) << 13;
+    QTest::newRow("70 frames") << Q(HydroFrames(1, 70)) << 20;
+    QTest::newRow("100 bytes without a frame") << Q(Bytes(100, 0x55)) << 20;
+}
+
+void TestFrameStateMachine::lookAheadTakesTheHeadOnly()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(int, largest);
+
+    Link link;
+    link.port.Feed(FromQ(input));
+    link.Pass();
+    QCOMPARE(int(link.port.largestLookAhead), largest);
+
+    // The passes and frame checks of a whole tick look no further.
+    nqlink::ReceptionTick(link.model, link.port, link.hooks);
+    QCOMPARE(int(link.port.largestLookAhead), largest);
 }
 
 void TestFrameStateMachine::frameSplitAcrossArrivals()

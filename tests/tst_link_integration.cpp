@@ -51,6 +51,9 @@ private slots:
     void writeRequestReachesTheConverter();
     void rawConsoleShowsTheNewestLineOnTop();
     void bytesMissingFromAFrameAreZeros();
+    void backlogDrainsUpToTheBoundPerTick_data();
+    void backlogDrainsUpToTheBoundPerTick();
+    void closedPortIsNotRead();
     void fallBackTo9600();
     void unplugWhileConnected_data();
     void unplugWhileConnected();
@@ -62,6 +65,9 @@ private:
     // that its requests stay out of the way.
     bool connectTo(ConverterSimulator& sim);
     void queueRequest(const QByteArray& request);
+    // Lets the port read from the line until `count` bytes are pending,
+    // without running the event loop (so the reception timer does not tick).
+    qint64 waitUntilPending(qint64 count);
 
     std::unique_ptr<LinkWindowFixture> fixture;
     WindowMain* window = nullptr;
@@ -71,6 +77,8 @@ private:
 
 void TestLinkIntegration::init()
 {
+    // A read of a closed port shows as Qt's "device not open" warning.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^QIODevice::")));
     fixture = std::make_unique<LinkWindowFixture>();
     window = fixture->window.get();
     seam = &fixture->seam;
@@ -100,6 +108,14 @@ void TestLinkIntegration::queueRequest(const QByteArray& request)
         window->TrameBufferEmission[static_cast<size_t>(i)] = static_cast<quint8>(request.at(i));
     window->TrameBufferEmissionSize = request.size();
     window->emissionRequest = true;
+}
+
+qint64 TestLinkIntegration::waitUntilPending(qint64 count)
+{
+    SerialConnection* port = window->SerialConnection1();
+    while (port->bytesAvailable() < count && port->waitForReadyRead(kTimeoutMs)) {
+    }
+    return port->bytesAvailable();
 }
 
 void TestLinkIntegration::liveValuesReachTheDataModel_data()
@@ -254,6 +270,98 @@ void TestLinkIntegration::bytesMissingFromAFrameAreZeros()
     QCOMPARE(console->toPlainText().section(QLatin1String("__"), 0, 0),
              QStringLiteral("029  007  004  210  010  013  000  000  000  000  000  "));
     QCOMPARE(window->TrameBufferSize, int64_t(11));
+}
+
+void TestLinkIntegration::backlogDrainsUpToTheBoundPerTick_data()
+{
+    QTest::addColumn<bool>("rawTab");
+    QTest::newRow("Status tab") << false;
+    QTest::newRow("Raw Data tab") << true;
+}
+
+void TestLinkIntegration::backlogDrainsUpToTheBoundPerTick()
+{
+    QFETCH(bool, rawTab);
+
+    ConverterSimulator sim;
+    QVERIFY(sim.isOpen());
+    sim.setParameter(29, 0x04D2);
+    QVERIFY(connectTo(sim));
+    if (rawTab) {
+        window->TabPanel1()->setEnabled(true);
+        window->TabPanel1()->setCurrentIndex(WindowMain::kRawDataTab);
+    }
+
+    // 133 frames of 12 bytes at once, more than two ticks can take (64
+    // frames each): older values first, then the newest frame of each ID
+    // with the simulator's table.
+    QList<QByteArray> frames;
+    for (int row = 0; row < ConverterSimulator::kLiveRows; ++row)
+        sim.setLiveValue(row, row + 1);
+    for (int k = 0; k < 124; ++k)
+        frames.append(sim.liveFrame(k % ConverterSimulator::kLiveFrameIds));
+    sim.setDistinctLiveValues();
+    for (int k = 124; k < 133; ++k)
+        frames.append(sim.liveFrame(k % ConverterSimulator::kLiveFrameIds));
+    sim.sendRaw(frames.join());
+    QCOMPARE(waitUntilPending(133 * 12), qint64(133 * 12));
+    Timer* reception = window->TimerReceptionRS232();
+    QVERIFY(reception->Running());
+
+    // A read request waits; it goes out after the first frame.
+    queueRequest(Bytes({29, 0, 0x0A, 0x0D}));
+    SerialConnection* port = window->SerialConnection1();
+    for (const qint64 left : {69 * 12, 5 * 12, 0}) {
+        window->TimerReceptionRS232_Action(reception);
+        QCOMPARE(port->bytesAvailable(), left);
+        QCOMPARE(reception->Running(), left > 0);
+        QVERIFY(!window->emissionRequest);
+        QCOMPARE(LiveValuesMismatch(*window, sim).isEmpty(), left == 0);
+    }
+
+    QTextEdit* console = window->TextArea1();
+    if (rawTab) {
+        // Each frame shown, newest on top, as far as the console keeps them.
+        const QStringList lines = console->toPlainText().split(QLatin1Char('\n'));
+        for (int k = 0; k < 40; ++k) {
+            QString expected;
+            for (const char byte : frames.at(132 - k))
+                expected += QStringLiteral("%1  ").arg(static_cast<quint8>(byte), 3, 10, QLatin1Char('0'));
+            QCOMPARE(lines.at(k).section(QLatin1String("__"), 0, 0), expected);
+        }
+    } else {
+        QCOMPARE(console->toPlainText(), QStringLiteral(" sending  : 029  000  010  013  \n"));
+    }
+
+    // Sent once: the answer comes back and nothing else goes out.
+    QTRY_COMPARE_WITH_TIMEOUT(window->SYS_NoEnsembleUS, int64_t(0x04D2), kTimeoutMs);
+    QCOMPARE(sim.requests().size(), 1);
+    QCOMPARE(sim.requests().at(0).bytes, Bytes({29, 0, 0x0A, 0x0D}));
+}
+
+void TestLinkIntegration::closedPortIsNotRead()
+{
+    ConverterSimulator sim;
+    QVERIFY(sim.isOpen());
+    QVERIFY(connectTo(sim));
+
+    // A frame and the start of the next are pending; the reception timer runs.
+    sim.sendRaw(sim.liveFrame(0) + Bytes({1, 8, 0x01}));
+    QCOMPARE(waitUntilPending(15), qint64(15));
+    Timer* reception = window->TimerReceptionRS232();
+    QVERIFY(reception->Running());
+    const QString label = window->LabelUSBBaudRate()->text();
+    const int64_t lastData = window->timeLastDataNQ;
+
+    window->ConnectButton()->click();  // "Disconnect"
+    QVERIFY(!window->SerialConnection1()->isOpen());
+
+    // The next tick runs no pass (a read of the closed port would warn, see
+    // init()) and stops the timer.
+    window->TimerReceptionRS232_Action(reception);
+    QVERIFY(!reception->Running());
+    QCOMPARE(window->LabelUSBBaudRate()->text(), label);
+    QCOMPARE(window->timeLastDataNQ, lastData);
 }
 
 void TestLinkIntegration::fallBackTo9600()

@@ -9,9 +9,9 @@
 //   bit 6     advance the clock: two bytes, a * 40 ms + b * 3 us;
 //   bit 7     one action byte: 0 connect, 1 no-data reset, 2 toggle the Raw
 //             Data tab, 3 make the next reopen fail.
-// After each step, passes run as the reception timer would: one every 10 ms
-// while bytes are pending and the last pass consumed some.
-// Every pass is followed by a check of the invariants; a broken one aborts.
+// After each step, reception ticks run as the timer would: one every 10 ms
+// while bytes are pending and the last tick consumed some.
+// Every tick is followed by a check of the invariants; a broken one aborts.
 #include "link/DeviceDataModel.h"
 #include "link/FrameDecoder.h"
 #include "link/FrameStateMachine.h"
@@ -85,6 +85,7 @@ struct Session {
     int64_t connects = 0;
     int64_t passes = 0;
     int64_t failedPasses = 0;
+    int64_t ticks = 0;
 
     int64_t NowMs() const { return hooks.nowUs / 1000; }
 
@@ -98,17 +99,24 @@ struct Session {
         ++connects;
     }
 
-    void Pass()
+    void Tick()
     {
         const size_t writesBefore = port.writes.size();
         const size_t linesBefore = hooks.consoleLines.size();
         const int64_t readsBefore = port.bytesRead + port.emptyReads;
         const int64_t failuresBefore = hooks.reopenFailures;
+        const bool requestWaited = model.emissionRequest;
 
-        nqlink::Update_RS232_State_Machine(model, port, hooks);
-        ++passes;
+        const int tickPasses = nqlink::ReceptionTick(model, port, hooks);
+        ++ticks;
+        passes += tickPasses;
+        CHECK(tickPasses >= 1 && tickPasses <= nqlink::kMaxPassesPerTick, tickPasses);
+        CHECK(hooks.reopenFailures - failuresBefore <= 1, hooks.reopenFailures);
         if (hooks.reopenFailures != failuresBefore)
             ++failedPasses;
+        // A pass looks at the head of the input only.
+        CHECK(port.largestLookAhead <= nqlink::kTerminatorLookAhead, port.largestLookAhead);
+        const int64_t readThisTick = port.bytesRead + port.emptyReads - readsBefore;
 
         CHECK(model.StatutRS232 == nqlink::AwaitFrameStart, model.StatutRS232);
         for (size_t k = 0; k < model.TrameBuffer.size(); ++k) {
@@ -121,13 +129,15 @@ struct Session {
         CHECK(model.TrameBufferEmissionSize >= 0 && model.TrameBufferEmissionSize <= 41,
               model.TrameBufferEmissionSize);
 
-        // At most one request per pass, and only right after a frame was read.
+        // At most one request per tick, the one that waited, and only after
+        // a frame was read.
         const size_t newWrites = port.writes.size() - writesBefore;
         CHECK(newWrites <= 1, newWrites);
         if (newWrites == 1) {
             const nqtest::Bytes& sent = port.writes.back();
+            CHECK(requestWaited, 0);
             CHECK(!model.emissionRequest, 0);
-            CHECK(port.bytesRead + port.emptyReads - readsBefore == size, size);
+            CHECK(readThisTick >= 4, readThisTick);
             CHECK(sent.size() >= 4 && sent.size() <= 41, sent.size());
             CHECK(static_cast<int64_t>(sent.size()) == model.TrameBufferEmissionSize, sent.size());
             for (size_t k = 0; k < sent.size(); ++k)
@@ -215,11 +225,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             chunk.push_back(in.Next());
         s.port.Feed(chunk);
 
-        // The reception timer: a pass each 10 ms while bytes are pending and
-        // the pass before made progress.
+        // The reception timer: a tick each 10 ms while bytes are pending and
+        // the tick before made progress.
         for (int tick = 0; tick < 64; ++tick) {
             const int64_t pendingBefore = s.port.BytesAvailable();
-            s.Pass();
+            s.Tick();
             s.hooks.nowUs += 10000;
             const int64_t pendingAfter = s.port.BytesAvailable();
             if (pendingAfter == 0 || pendingAfter == pendingBefore)

@@ -163,10 +163,27 @@ QByteArray ConverterSimulator::liveFrame(int id) const
     return frame;
 }
 
+void ConverterSimulator::setFrameInterval(int ms)
+{
+    frameRate_ = 0;
+    streamTimer_.setTimerType(Qt::CoarseTimer);
+    streamTimer_.setInterval(ms);
+}
+
+void ConverterSimulator::setFrameRate(double framesPerSecond)
+{
+    frameRate_ = framesPerSecond;
+    streamTimer_.setTimerType(Qt::PreciseTimer);
+    streamTimer_.setInterval(1);
+}
+
 void ConverterSimulator::startStreaming()
 {
-    if (isOpen())
-        streamTimer_.start();
+    if (!isOpen())
+        return;
+    streamStartNs_ = clock_.nsecsElapsed();
+    framesDue_ = 0;
+    streamTimer_.start();
 }
 
 void ConverterSimulator::stopStreaming()
@@ -353,16 +370,27 @@ void ConverterSimulator::handleRequest(const QByteArray& frame)
 
 void ConverterSimulator::onStreamTick()
 {
+    qint64 frames = 1;
+    if (frameRate_ > 0) {
+        const qint64 due = static_cast<qint64>(static_cast<double>(clock_.nsecsElapsed() - streamStartNs_) * 1e-9
+                                               * frameRate_);
+        frames = due - framesDue_;
+        framesDue_ = due;
+    }
     // Nobody has the line open: whatever a converter sends now is lost.
     if (!isOpen() || slaveHungUp())
         return;
-    if (!talksAtLineRate()) {
-        sendGarbage(kGarbagePerTick);
-        return;
+    for (; frames > 0; --frames) {
+        if (!talksAtLineRate()) {
+            sendGarbage(kGarbagePerTick);
+            continue;
+        }
+        const int id = nextId_;
+        queue(liveFrame(id));
+        nextId_ = (nextId_ + 1) % kLiveFrameIds;
+        ++framesSent_;
+        emit liveFrameSent(id);
     }
-    queue(liveFrame(nextId_));
-    nextId_ = (nextId_ + 1) % kLiveFrameIds;
-    ++framesSent_;
 }
 
 void ConverterSimulator::queue(const QByteArray& bytes)

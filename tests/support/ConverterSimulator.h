@@ -82,7 +82,10 @@ public:
     QByteArray liveFrame(int id) const;
 
     // Sends one live-data frame every `ms`, cycling through IDs 0 to 8.
-    void setFrameInterval(int ms) { streamTimer_.setInterval(ms); }
+    void setFrameInterval(int ms);
+    // Sends `framesPerSecond` live-data frames a second instead, spaced finer
+    // than a millisecond: each 1 ms tick sends the frames that are due.
+    void setFrameRate(double framesPerSecond);
     void startStreaming();
     void stopStreaming();  // silent from now on
     bool isStreaming() const { return streamTimer_.isActive(); }
@@ -125,6 +128,8 @@ public:
 
 signals:
     void requestReceived(const ConverterSimulator::Request& request);
+    // A streamed live-data frame of ID `id` went on the line.
+    void liveFrameSent(int id);
 
 private:
     void onReadable();
@@ -152,6 +157,9 @@ private:
     std::map<int, quint16> parameters_;
     int nextId_ = 0;
     int framesSent_ = 0;
+    double frameRate_ = 0;       // frames a second; 0: one frame per tick
+    qint64 streamStartNs_ = 0;   // clock_ time the rate counts from
+    qint64 framesDue_ = 0;       // frames due by the last tick at that rate
     int garbageSeed_ = 0;
     int talkingBaudRate_ = 0;
     bool answersReads_ = true;

@@ -1,5 +1,6 @@
 #include "FakeLink.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -43,9 +44,13 @@ int64_t FakeLinkPort::BytesAvailable()
     return static_cast<int64_t>(buffer_.size() - head_);
 }
 
-std::vector<uint8_t> FakeLinkPort::LookAhead()
+std::vector<uint8_t> FakeLinkPort::LookAhead(size_t maxBytes)
 {
-    return Pending();
+    const size_t n = std::min(maxBytes, buffer_.size() - head_);
+    ++lookAheads;
+    largestLookAhead = std::max(largestLookAhead, n);
+    const auto from = buffer_.begin() + static_cast<std::ptrdiff_t>(head_);
+    return Bytes(from, from + static_cast<std::ptrdiff_t>(n));
 }
 
 int FakeLinkPort::ReadByte()

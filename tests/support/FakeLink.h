@@ -3,7 +3,8 @@
 //
 // FakeLinkPort is a serial port over a byte buffer: bytes are pending at once
 // (Feed) or come from an arrival script one chunk at a time (Script, then
-// ArriveNext between passes). It records every write and every reopen.
+// ArriveNext between passes). It records every write and every reopen, and
+// the most bytes one look-ahead returned.
 // FakeLinkHooks stands for the window: it records the bit-rate label, the raw
 // console lines, TempoSettings restarts and reopen failures, and its clock is
 // set by the test.
@@ -39,7 +40,7 @@ public:
     Bytes Pending() const;
 
     int64_t BytesAvailable() override;
-    std::vector<uint8_t> LookAhead() override;
+    std::vector<uint8_t> LookAhead(size_t maxBytes) override;
     int ReadByte() override;
     std::vector<uint8_t> ReadAll() override;
     void Write(const std::vector<uint8_t>& bytes) override;
@@ -56,6 +57,8 @@ public:
     std::vector<int64_t> reopens;  // rate asked for by each Reopen
     int64_t bytesRead = 0;         // single-byte reads that returned a byte
     int64_t emptyReads = 0;        // single-byte reads with nothing pending
+    int64_t lookAheads = 0;
+    size_t largestLookAhead = 0;   // most bytes one look-ahead returned
     std::vector<std::string>* journal = nullptr;
 
 private:

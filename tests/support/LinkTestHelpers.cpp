@@ -6,6 +6,8 @@
 #include "app/WindowMain.h"
 #include "link/DeviceDataModel.h"
 
+#include <QElapsedTimer>
+
 #include <ctime>
 
 PortListSeam::PortListSeam()
@@ -71,4 +73,11 @@ double ProcessCpuSeconds()
     timespec ts{};
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+qint64 MonotonicMs()
+{
+    QElapsedTimer now;
+    now.start();
+    return now.msecsSinceReference();
 }

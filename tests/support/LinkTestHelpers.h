@@ -62,3 +62,8 @@ QString LiveValuesMismatch(const DeviceDataModel& model, const ConverterSimulato
 
 // CPU time (user + system) used by this process so far, in seconds.
 double ProcessCpuSeconds();
+
+// Milliseconds of the monotonic clock behind QElapsedTimer (CLOCK_MONOTONIC on
+// Linux), which reads the same in every process: for the measuring tools,
+// which time one event in one process against another in the other.
+qint64 MonotonicMs();

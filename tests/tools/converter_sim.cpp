@@ -2,19 +2,50 @@
 // measuring the program against it. Prints the terminal's path on the first
 // line of standard output, then streams until it is stopped.
 //
-//   nq42_converter_sim [--interval MS] [--garbage] [--silent] [--demo]
+//   nq42_converter_sim [--interval MS | --rate FPS] [--garbage] [--silent] [--demo]
 //
 // --interval: one live-data frame every MS milliseconds (default 11, about
-// 90 frames a second); --garbage: bytes without frames at the same rate
+// 90 frames a second); --rate: FPS live-data frames a second, those due sent
+// at each 1 ms tick; --garbage: bytes without frames at the interval
 // instead; --silent: nothing at all (connected and idle); --demo: the values
 // of a converter charging one battery from its hydro generator, instead of a
 // distinct value in every row.
+//
+// Commands on standard input, one a line, each answered on standard output
+// with the time of the monotonic clock that QElapsedTimer shares with the
+// program (milliseconds since its reference):
+//   change VALUE  the box temperature (SYS_TBoitierUS, in tenths of a degree,
+//                 the Status tab's T label) takes VALUE: "changed MS VALUE",
+//                 then "sent MS VALUE" when the first frame carrying it is
+//                 written;
+//   silent        the stream stops: "silent MS".
 #include "support/ConverterSimulator.h"
+#include "support/LinkTestHelpers.h"
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cstdio>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kTemperatureRow = 26;      // SYS_TBoitierUS in the live-data record
+constexpr int kTemperatureFrameId = 6;   // the frame that carries it
+
+void PrintEvent(const char* what, qint64 value = -1)
+{
+    const qint64 now = MonotonicMs();
+    if (value < 0)
+        std::printf("%s %lld\n", what, static_cast<long long>(now));
+    else
+        std::printf("%s %lld %lld\n", what, static_cast<long long>(now), static_cast<long long>(value));
+    std::fflush(stdout);
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -24,6 +55,10 @@ int main(int argc, char** argv)
     const int at = int(args.indexOf(QStringLiteral("--interval")));
     if (at >= 0 && at + 1 < args.size())
         interval = args.at(at + 1).toInt();
+    double rate = 0;
+    const int rateAt = int(args.indexOf(QStringLiteral("--rate")));
+    if (rateAt >= 0 && rateAt + 1 < args.size())
+        rate = args.at(rateAt + 1).toDouble();
     const bool garbage = args.contains(QStringLiteral("--garbage"));
     const bool silent = args.contains(QStringLiteral("--silent"));
     const bool demo = args.contains(QStringLiteral("--demo"));
@@ -59,8 +94,43 @@ int main(int argc, char** argv)
         QObject::connect(&garbageTimer, &QTimer::timeout, &sim, [&sim] { sim.sendGarbage(12); });
         garbageTimer.start(interval);
     } else if (!silent) {
-        sim.setFrameInterval(interval);
+        if (rate > 0)
+            sim.setFrameRate(rate);
+        else
+            sim.setFrameInterval(interval);
         sim.startStreaming();
     }
+
+    // Commands from standard input; at its end they stop, the stream does not.
+    qint64 changedValue = -1;  // waiting for the first frame that carries it
+    QObject::connect(&sim, &ConverterSimulator::liveFrameSent, &sim, [&changedValue](int id) {
+        if (id == kTemperatureFrameId && changedValue >= 0) {
+            PrintEvent("sent", changedValue);
+            changedValue = -1;
+        }
+    });
+    QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
+    std::string line;
+    QObject::connect(&commands, &QSocketNotifier::activated, &sim, [&] {
+        char buffer[256];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) {
+            commands.setEnabled(false);
+            return;
+        }
+        line.append(buffer, static_cast<size_t>(n));
+        for (size_t end = line.find('\n'); end != std::string::npos; end = line.find('\n')) {
+            const QString command = QString::fromStdString(line.substr(0, end)).trimmed();
+            line.erase(0, end + 1);
+            if (command.startsWith(QLatin1String("change "))) {
+                changedValue = command.mid(7).toLongLong();
+                sim.setLiveValue(kTemperatureRow, changedValue);
+                PrintEvent("changed", changedValue);
+            } else if (command == QLatin1String("silent")) {
+                sim.stopStreaming();
+                PrintEvent("silent");
+            }
+        }
+    });
     return app.exec();
 }

@@ -6,6 +6,10 @@
 // for screenshots.
 //
 //   nq42_program_on_port DEVICE [--record] [--tab N]
+//
+// After each Status refresh in which the box temperature label's text
+// changed it prints "label MS TEXT", MS being the time of the monotonic clock
+// that it shares with nq42_converter_sim.
 #include "support/LinkTestHelpers.h"
 
 #include "app/App.h"
@@ -53,6 +57,16 @@ int main(int argc, char** argv)
         // read, by the program itself 5.5 s after the connect.
         window->TabPanel1()->setCurrentIndex(tab);
         std::printf("connected\n");
+        std::fflush(stdout);
+    });
+    // Connected after the window's own handler, so it sees the refreshed text.
+    QString shown = window->LabelValue_T()->text();
+    QObject::connect(window->Timer_Refresh_Data(), &Timer::Action, window, [window, &shown] {
+        const QString text = window->LabelValue_T()->text();
+        if (text == shown)
+            return;
+        shown = text;
+        std::printf("label %lld %s\n", static_cast<long long>(MonotonicMs()), qPrintable(text));
         std::fflush(stdout);
     });
     const int exitCode = App::exec();
