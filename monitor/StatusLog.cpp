@@ -23,12 +23,11 @@ bool IsNamedRow(int row)
 }
 
 // Appends `text` to `path` as UTF-8 with the platform's line ends, creating
-// the file when it is missing. All or nothing: on a failure the file is cut
-// back to its size before, or removed when this call made it, so a full disk
-// never leaves part of a line behind.
-bool AppendWhole(const QString& path, const QString& text)
+// the file when `newFile`. All or nothing: on a failure the file is cut back
+// to its size before, or removed when this call made it, so a full disk never
+// leaves part of a line behind.
+bool AppendWhole(const QString& path, const QString& text, bool newFile)
 {
-    const bool existed = QFileInfo::exists(path);
     // Unbuffered: a failing write shows at write() itself, and no buffered
     // rest is written by close() after the cut.
     QFile file(path);
@@ -42,7 +41,7 @@ bool AppendWhole(const QString& path, const QString& text)
     file.close();
     if (written && file.error() == QFileDevice::NoError)
         return true;
-    if (!existed)
+    if (newFile)
         file.remove();
     else if (written)  // the close failed: cut back by name
         QFile::resize(path, before);
@@ -138,7 +137,7 @@ LogWrite AppendStatusLog(const QString& folder, const QString& fileName, const s
         lines += header() + QLatin1Char('\n');
     if (rowDue)
         lines += row() + QLatin1Char('\n');
-    if (!AppendWhole(path, lines))
+    if (!AppendWhole(path, lines, newFile))
         return LogWrite::Failed;
     if (!rowDue)
         return LogWrite::SameSecond;

@@ -27,7 +27,6 @@ using namespace nqsettings;
 
 namespace {
 
-
 bool rowBold(ListBox* list, int row)
 {
     const QTableWidgetItem* cell = list->item(row, kValueColumn);

@@ -47,7 +47,6 @@ int64_t FakeLinkPort::BytesAvailable()
 std::vector<uint8_t> FakeLinkPort::LookAhead(size_t maxBytes)
 {
     const size_t n = std::min(maxBytes, buffer_.size() - head_);
-    ++lookAheads;
     largestLookAhead = std::max(largestLookAhead, n);
     const auto from = buffer_.begin() + static_cast<std::ptrdiff_t>(head_);
     return Bytes(from, from + static_cast<std::ptrdiff_t>(n));

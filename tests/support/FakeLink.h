@@ -57,7 +57,6 @@ public:
     std::vector<int64_t> reopens;  // rate asked for by each Reopen
     int64_t bytesRead = 0;         // single-byte reads that returned a byte
     int64_t emptyReads = 0;        // single-byte reads with nothing pending
-    int64_t lookAheads = 0;
     size_t largestLookAhead = 0;   // most bytes one look-ahead returned
     std::vector<std::string>* journal = nullptr;
 

@@ -9,9 +9,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-namespace {
-}
-
 FirmwareWindowFixture::FirmwareWindowFixture()
 {
     window = link.window.get();
