@@ -26,7 +26,7 @@ qsizetype NumberStart(const QString& text)
 
 }  // namespace
 
-double SettingsListNumber(const QString& text)
+std::optional<double> LeadingNumber(const QString& text)
 {
     const qsizetype n = text.size();
     qsizetype i = NumberStart(text);
@@ -49,11 +49,16 @@ double SettingsListNumber(const QString& text)
         }
     }
     if (!anyDigit)
-        return 0;
+        return std::nullopt;
     QString number = text.mid(start, i - start);
     if (number.endsWith(QLatin1Char('.')))
         number.chop(1);
     return QLocale::c().toDouble(number);
+}
+
+double SettingsListNumber(const QString& text)
+{
+    return LeadingNumber(text).value_or(0);
 }
 
 int64_t SettingsListInteger(const QString& text)
@@ -88,19 +93,32 @@ bool IsSendableValue(const QString& text)
 
 bool IsSendableId(const QString& text)
 {
-    // Taken modulo 256, an ID out of range would address another parameter.
-    const double number = SettingsListNumber(text);
-    return number >= 0 && number <= 255 && number == std::trunc(number);
+    // A row with no number names no parameter: read as 0, it would address
+    // parameter 0. Taken modulo 256, an ID out of range would address another.
+    const std::optional<double> number = LeadingNumber(text);
+    return number && *number >= 0 && *number <= 255 && *number == std::trunc(*number);
 }
 
 QString WriteRefusal(const QString& description, const QString& idText, const QString& value)
 {
+    if (!LeadingNumber(idText)) {
+        if (idText.trimmed().isEmpty())
+            return QStringLiteral("%1: the row has no parameter ID").arg(description);
+        return QStringLiteral("%1: the row has no parameter ID (its ID is \"%2\")").arg(description, idText);
+    }
     if (!IsSendableId(idText))
         return QStringLiteral("%1: its ID \"%2\" cannot be sent (an ID must be a whole number from 0 to 255)")
             .arg(description, idText);
     if (!IsSendableValue(value))
         return QStringLiteral("%1: \"%2\"").arg(description, value);
     return {};
+}
+
+QString WriteRefusalBox(const QStringList& refusals)
+{
+    return QStringLiteral("Not written: each row needs a parameter ID that is a whole number from 0 to 255, "
+                          "and a value that is a whole number from 0 to 65535.\n")
+        + refusals.join(QLatin1Char('\n'));
 }
 
 // --- Parameter definition files --------------------------------------------

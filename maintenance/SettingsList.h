@@ -28,9 +28,11 @@ enum Column {
 // Entries of the read list and of the queue of changed rows.
 constexpr int kListEntries = 201;
 
-// The number a cell's text stands for: its leading decimal number (blanks,
-// then an optional sign, digits and an optional point with decimals); 0 when
-// the text starts with no number.
+// The leading decimal number of a cell's text (blanks, then an optional sign,
+// digits and an optional point with decimals); nothing when the text starts
+// with no number.
+std::optional<double> LeadingNumber(const QString& text);
+// The number a cell's text stands for: its leading number, 0 when it has none.
 double SettingsListNumber(const QString& text);
 // The same truncated toward zero (and held within the 64-bit range).
 int64_t SettingsListInteger(const QString& text);
@@ -39,15 +41,18 @@ int64_t SettingsListInteger(const QString& text);
 // allowed): only such a value is sent to the converter.
 bool IsSendableValue(const QString& text);
 
-// True when `text`, read by the number rule, is a whole number from 0 to 255:
+// True when `text` starts with a number that is a whole number from 0 to 255:
 // only such an ID fits the one ID byte of a request. A text with no number
-// reads as 0 and is sendable.
+// names no parameter and is not sendable.
 bool IsSendableId(const QString& text);
 
 // The line that names a row the write run cannot send, after its description:
-// its ID when that is not sendable, else its value when that is not sendable;
-// empty when both can be sent.
+// a missing ID, else an ID that is not sendable, else a value that is not
+// sendable; empty when both can be sent.
 QString WriteRefusal(const QString& description, const QString& idText, const QString& value);
+
+// The box that names the rows a write run did not send, one line each.
+QString WriteRefusalBox(const QStringList& refusals);
 
 // --- Parameter definition files --------------------------------------------
 

@@ -47,11 +47,14 @@ int progressValue(double percent)
     return static_cast<int>(std::lround(percent));
 }
 
-// Why the write run cannot send `row`: empty when it can.
+// Why the write run cannot send `row`: empty when it can. A row without a
+// description (an empty last line of a file) is named by its number.
 QString writeRefusal(ListBox* list, int row)
 {
-    return WriteRefusal(list->CellText(row, kDescriptionColumn), list->CellText(row, kIdColumn),
-                        list->CellText(row, kValueColumn));
+    QString name = list->CellText(row, kDescriptionColumn);
+    if (name.trimmed().isEmpty())
+        name = QStringLiteral("Row %1").arg(row + 1);
+    return WriteRefusal(name, list->CellText(row, kIdColumn), list->CellText(row, kValueColumn));
 }
 
 }  // namespace
@@ -225,8 +228,7 @@ void WindowMain::TimerEcrEEPROM_Action(Timer* sender)
     refreshDataEEPROM();
 
     if (!refusals.isEmpty()) {
-        ShowMessageBox(this, QStringLiteral("Not written: a value must be a whole number from 0 to 65535.\n")
-                                 + refusals.join(QLatin1Char('\n')));
+        ShowMessageBox(this, WriteRefusalBox(refusals));
     }
 }
 

@@ -59,6 +59,7 @@ private slots:
     void cleanup();
     void readAfterConnectThenEditAndWrite();
     void rowsWhoseIdCannotBeSentAreNeitherReadNorWritten();
+    void rowsWithoutAnIdAreNeverSent();
     void refusedValueIsKeptAndNeverSentUnasked();
 
 private:
@@ -300,6 +301,67 @@ void TestSettingsLink::rowsWhoseIdCannotBeSentAreNeitherReadNorWritten()
     sim.stop();
 }
 
+void TestSettingsLink::rowsWithoutAnIdAreNeverSent()
+{
+    WindowMain* window = fixture->window.get();
+    ListBox* list = window->Listbox2();
+    // A title row with an empty ID, the empty row of a blank line, a row
+    // whose ID is text, and a parameter.
+    loadParameterFile({
+        QStringLiteral("\t\tCharge"),
+        QString(),
+        QStringLiteral("abc\tN\tText ID\t0\t100\t0\t-"),
+        QStringLiteral("30\tSYS_Mode\tMode\t0\t10\t0\t-"),
+    });
+    QCOMPARE(list->CellText(0, kDescriptionColumn), QStringLiteral("Charge"));
+    QCOMPARE(list->CellText(2, kIdColumn), QStringLiteral("abc"));
+
+    ConverterSimulator sim;
+    QVERIFY2(sim.isOpen(), qPrintable(sim.errorString()));
+    sim.setParameter(30, 3);
+    sim.startStreaming();
+    connectTo(sim);
+    readNowAfterConnect();
+    QCOMPARE(requestIds(sim), (QList<int>{29, 78, 30}));
+
+    showSettingsTab();
+    const QStringList typed = {"77", "99", "88", "7"};
+    for (int row = 0; row < typed.size(); ++row)
+        typeValue(row, typed.at(row));
+    runSettings(window->PushButton_Write_EEPROM(), sim);
+
+    // Parameter 30 is written and read back; nothing goes to parameter 0.
+    QCOMPARE(sim.receivedBytes(), QByteArray("\x1E\x02\x00\x07\x0A\x0D\x1E\x00\x0A\x0D", 10));
+    QCOMPARE(sim.parameter(30), quint16(7));
+    QVERIFY(!sim.hasParameter(0));
+    QCOMPARE(fixture->recorder.messages,
+             QStringList{QStringLiteral(
+                 "Not written: each row needs a parameter ID that is a whole number from 0 to 255, and a value "
+                 "that is a whole number from 0 to 65535.\n"
+                 "Charge: the row has no parameter ID\n"
+                 "Row 2: the row has no parameter ID\n"
+                 "Text ID: the row has no parameter ID (its ID is \"abc\")")});
+    QCOMPARE(list->CellText(3, kValueColumn), QStringLiteral("7"));
+    QVERIFY(!rowBold(list, 3));
+    for (int row : {0, 1, 2}) {
+        QVERIFY(rowBold(list, row));
+        QCOMPARE(list->CellText(row, kValueColumn), typed.at(row));
+    }
+    // The list still shows the rows as the file has them.
+    QCOMPARE(list->CellText(0, kIdColumn), QString());
+    QCOMPARE(list->CellText(2, kIdColumn), QStringLiteral("abc"));
+
+    // A second write sends nothing and names them again.
+    runSettings(window->PushButton_Write_EEPROM(), sim);
+    QVERIFY(sim.receivedBytes().isEmpty());
+    QCOMPARE(fixture->recorder.messages.size(), 2);
+    QCOMPARE(fixture->recorder.messages.at(1), fixture->recorder.messages.at(0));
+    QVERIFY(!sim.hasParameter(0));
+
+    fixture.reset();
+    sim.stop();
+}
+
 void TestSettingsLink::refusedValueIsKeptAndNeverSentUnasked()
 {
     WindowMain* window = fixture->window.get();
@@ -323,7 +385,8 @@ void TestSettingsLink::refusedValueIsKeptAndNeverSentUnasked()
     sim.setAnswersReads(true);
 
     // Volts typed for millivolts: refused, and the cell keeps the text.
-    const QString refusal = QStringLiteral("Not written: a value must be a whole number from 0 to 65535.\n"
+    const QString refusal = QStringLiteral("Not written: each row needs a parameter ID that is a whole number "
+                                           "from 0 to 255, and a value that is a whole number from 0 to 65535.\n"
                                            "ABS Voltage 12V: \"14.4\"");
     showSettingsTab();
     typeValue(0, QStringLiteral("14.4"));

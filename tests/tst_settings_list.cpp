@@ -54,6 +54,7 @@ private slots:
     void sendableId();
     void writeRefusal_data();
     void writeRefusal();
+    void writeRefusalBox();
 
     void requestBytes();
     void readListLeavesOutUnsendableIds();
@@ -181,9 +182,18 @@ void TestSettingsList::sendableId_data()
     QTest::newRow("whole with decimals") << "45.0" << true << qint64(45);
     QTest::newRow("blank before, text after") << " 44x" << true << qint64(44);
     QTest::newRow("no exponent") << "1e3" << true << qint64(1);
-    // A text with no number reads as ID 0.
-    QTest::newRow("no number") << "abc" << true << qint64(0);
-    QTest::newRow("empty") << "" << true << qint64(0);
+    QTest::newRow("number, then text") << "12abc" << true << qint64(12);
+    QTest::newRow("plus sign") << "+7" << true << qint64(7);
+    QTest::newRow("tab before") << "\t30" << true << qint64(30);
+    // A text with no leading number names no parameter, though it reads as 0.
+    QTest::newRow("no number") << "abc" << false << qint64(0);
+    QTest::newRow("title text") << "Charge" << false << qint64(0);
+    QTest::newRow("n/a") << "n/a" << false << qint64(0);
+    QTest::newRow("empty") << "" << false << qint64(0);
+    QTest::newRow("blanks only") << "   " << false << qint64(0);
+    QTest::newRow("sign only") << "-" << false << qint64(0);
+    QTest::newRow("point only") << "." << false << qint64(0);
+    QTest::newRow("text, then number") << "ID 41" << false << qint64(0);
     // Out of range, these would address another parameter.
     QTest::newRow("one past the range") << "256" << false << qint64(0);
     QTest::newRow("300 would be 44") << "300" << false << qint64(0);
@@ -217,7 +227,13 @@ void TestSettingsList::writeRefusal_data()
     QTest::addColumn<QString>("line");
     const QString abs = QStringLiteral("ABS Voltage 12V");
     QTest::newRow("sendable") << abs << "41" << "14400" << "";
-    QTest::newRow("no number as ID") << abs << "abc" << "14400" << "";
+    QTest::newRow("no number as ID") << abs << "abc" << "14400"
+                                     << "ABS Voltage 12V: the row has no parameter ID (its ID is \"abc\")";
+    QTest::newRow("empty ID") << QStringLiteral("Charge") << "" << "77" << "Charge: the row has no parameter ID";
+    QTest::newRow("blank ID") << QStringLiteral("Charge") << " " << "77" << "Charge: the row has no parameter ID";
+    QTest::newRow("no ID before value") << abs << "n/a" << "14.4"
+                                        << "ABS Voltage 12V: the row has no parameter ID (its ID is \"n/a\")";
+    QTest::newRow("number, then text") << abs << "41abc" << "14400" << "";
     QTest::newRow("value") << abs << "41" << "14.4" << "ABS Voltage 12V: \"14.4\"";
     QTest::newRow("ID") << abs << "300" << "14400"
                         << "ABS Voltage 12V: its ID \"300\" cannot be sent (an ID must be a whole number "
@@ -237,6 +253,17 @@ void TestSettingsList::writeRefusal()
     QFETCH(QString, value);
     QFETCH(QString, line);
     QCOMPARE(WriteRefusal(description, id, value), line);
+}
+
+void TestSettingsList::writeRefusalBox()
+{
+    // The heading speaks of both causes, then one line per refused row.
+    QCOMPARE(WriteRefusalBox({QStringLiteral("Charge: the row has no parameter ID"),
+                              QStringLiteral("ABS Voltage 12V: \"14.4\"")}),
+             QStringLiteral("Not written: each row needs a parameter ID that is a whole number from 0 to 255, "
+                            "and a value that is a whole number from 0 to 65535.\n"
+                            "Charge: the row has no parameter ID\n"
+                            "ABS Voltage 12V: \"14.4\""));
 }
 
 // --- Requests ---------------------------------------------------------------

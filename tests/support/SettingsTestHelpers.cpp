@@ -36,7 +36,8 @@ const QStringList kUnsendableIdRows = {
 };
 
 const QString kUnsendableIdRefusal = QStringLiteral(
-    "Not written: a value must be a whole number from 0 to 65535.\n"
+    "Not written: each row needs a parameter ID that is a whole number from 0 to 255, and a value that is a "
+    "whole number from 0 to 65535.\n"
     "ID 300: its ID \"300\" cannot be sent (an ID must be a whole number from 0 to 255)\n"
     "ID 297: its ID \"297\" cannot be sent (an ID must be a whole number from 0 to 255)\n"
     "ID -5: its ID \"-5\" cannot be sent (an ID must be a whole number from 0 to 255)\n"
