@@ -469,11 +469,15 @@ void TestLinkIntegration::fallBackReopenFails()
     QTRY_VERIFY_WITH_TIMEOUT(window->LabelUSBBaudRate()->text() == QLatin1String("BaudRate : 57600bps"), kTimeoutMs);
     QVERIFY(window->TimerReceptionRS232()->Running());
     // The fall-back comes due and the converter goes away at the same moment,
-    // before the event loop runs again: the next pass finds the port gone.
+    // before the event loop runs again: the next tick's pass finds the port
+    // gone. The tick is run here, as the event loop could first deliver the
+    // hang-up, which closes the port and leaves the tick nothing to do.
     nqlink::AdvanceClockForTesting(3500LL * 1000);
     sim->stop();
+    QVERIFY(window->SerialConnection1()->isOpen());
+    window->TimerReceptionRS232_Action(window->TimerReceptionRS232());
 
-    QTRY_COMPARE_WITH_TIMEOUT(recorder->messages, QStringList{kOpenFailed}, kTimeoutMs);
+    QCOMPARE(recorder->messages, QStringList{kOpenFailed});
     QVERIFY(!window->SerialConnection1()->isOpen());
     QCOMPARE(window->ConnectButton()->text(), QStringLiteral("Connect"));
     QVERIFY(window->SerialPortsPopupMenu()->isEnabled());
