@@ -6,7 +6,8 @@
 #include "MainMenuBar.h"
 #include "Startup.h"
 
-#include "../maintenance/BuiltInParameterSet.h"
+#include "maintenance/BuiltInParameterSet.h"
+#include "monitor/RawView.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -473,7 +474,8 @@ void WindowMain::CreateControls1()
     caution->setWordWrap(true);
     caution->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    newConsole(rawData, "TextArea1", QRect(4, 179, 714, 531));
+    QTextEdit* raw = newConsole(rawData, "TextArea1", QRect(4, 179, 714, 531));
+    rawConsoleWriter_ = new nqmon::ConsoleWriter(raw, nqmon::kConsolePeriodMs);
 
     Label* version = newLabel(status, "Label_Version", QRect(20, 713, 682, 31), QStringLiteral("Version"));
     setTextSize(version, 11);

@@ -33,6 +33,10 @@ class QPushButton;
 class QTabWidget;
 class QTextEdit;
 
+namespace nqmon {
+class ConsoleWriter;
+}
+
 class WindowMain : public QMainWindow, public DeviceDataModel {
     Q_OBJECT
 public:
@@ -174,6 +178,10 @@ public:
     void Timer_Refresh_Data_Action(Timer* sender);
     void refreshData();
     void refreshDataRaw();
+    // Puts a line on top of the raw console (capped); while the console is
+    // shown, the line waits for the end of the current period.
+    void PrependToRawConsole(const QString& line);
+    nqmon::ConsoleWriter* RawConsoleWriter() const { return rawConsoleWriter_; }
     bool logFailureShowing = false;  // the log's failure box is open or about to open
 
     // --- Settings handlers (maintenance/) ----------------------------------
@@ -261,4 +269,7 @@ private:
     // (`wholeTick`), on the serial connection; closes the link when the
     // fall-back could not reopen the port.
     void runFrameStateMachine(bool wholeTick);
+
+    // Writes the raw console's lines, at most once per period while it is shown.
+    nqmon::ConsoleWriter* rawConsoleWriter_ = nullptr;
 };

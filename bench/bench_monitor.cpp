@@ -2,14 +2,25 @@
 // nothing changed since the last refresh (the steady state), with every live
 // value changed, and with the no-data value; and of the value table's cell
 // texts alone. Figures are per refresh.
+//
+// The Raw Data tab shown: a frame's line, which waits for the period's end,
+// and a period's end at 90 frames a second (its lines go on top of the
+// console, which is repainted). A second of such a stream costs 90 lines and
+// 1000 / kConsolePeriodMs period ends.
 #include "app/WindowMain.h"
 #include "link/DeviceDataModel.h"
+#include "link/ProgramClock.h"
+#include "monitor/RawView.h"
 #include "monitor/ValueTable.h"
 
 #include <QApplication>
+#include <QTabWidget>
+#include <QTextEdit>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -78,12 +89,62 @@ void BM_ValueTableTexts(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// The Raw Data tab shown and painted, its console full of live frame lines.
+void ShowRawData(WindowMain* w)
+{
+    w->TabPanel1()->setEnabled(true);
+    w->TabPanel1()->setCurrentIndex(WindowMain::kRawDataTab);
+    const int64_t frame[] = {1, 8, 0x01, 0xF4, 0x00, 0x64, 0x05, 0x01, 0x02, 0x04, 0x0A, 0x0D};
+    std::copy(std::begin(frame), std::end(frame), w->TrameBuffer.begin());
+    w->TrameBufferSize = 12;
+    for (int k = 0; k < 60; ++k)
+        w->refreshDataRaw();
+    w->RawConsoleWriter()->Flush();
+    QApplication::processEvents();
+}
+
+void BM_RawDataFrameLine(benchmark::State& state)
+{
+    WindowMain* w = Window();
+    ShowRawData(w);
+    int64_t k = 0;
+    for (auto _ : state) {
+        w->TrameBuffer[9] = ++k & 0xFF;
+        w->timeLastDataNQ = nqlink::ClockMilliseconds();
+        w->refreshDataRaw();
+    }
+    w->RawConsoleWriter()->Flush();
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_RawDataPeriodEnd(benchmark::State& state)
+{
+    WindowMain* w = Window();
+    ShowRawData(w);
+    QTextEdit* console = w->TextArea1();
+    const int linesPerPeriod = 90 * nqmon::kConsolePeriodMs / 1000 + 1;
+    int64_t k = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < linesPerPeriod; ++i) {
+            w->TrameBuffer[9] = ++k & 0xFF;
+            w->refreshDataRaw();
+        }
+        state.ResumeTiming();
+        w->RawConsoleWriter()->Flush();
+        console->viewport()->repaint();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 }  // namespace
 
 BENCHMARK(BM_RefreshUnchanged);
 BENCHMARK(BM_RefreshEveryValueChanged);
 BENCHMARK(BM_RefreshNoData);
 BENCHMARK(BM_ValueTableTexts);
+BENCHMARK(BM_RawDataFrameLine);
+BENCHMARK(BM_RawDataPeriodEnd);
 
 int main(int argc, char** argv)
 {

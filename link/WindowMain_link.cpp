@@ -1,14 +1,12 @@
 // Device link handlers of the window: port list, connect and disconnect,
 // reception timer and the frame state machine pass.
-#include "../app/WindowMain.h"
+#include "app/WindowMain.h"
 
-#include "../app/MessageBox.h"
-#include "FrameDecoder.h"
-#include "FrameStateMachine.h"
-#include "ProgramClock.h"
-#include "SerialPortList.h"
-
-#include "../monitor/RawView.h"
+#include "app/MessageBox.h"
+#include "link/FrameDecoder.h"
+#include "link/FrameStateMachine.h"
+#include "link/ProgramClock.h"
+#include "link/SerialPortList.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -89,7 +87,7 @@ public:
 
     void PrependConsoleLine(const std::string& line) override
     {
-        nqmon::PrependToConsole(window_->TextArea1(), QString::fromStdString(line));
+        window_->PrependToRawConsole(QString::fromStdString(line));
     }
 
     bool RawDataTabSelected() override { return window_->TabPanel1()->currentIndex() == WindowMain::kRawDataTab; }

@@ -31,6 +31,8 @@ void PrependToConsole(QTextEdit* console, const QString& line)
     if (document->isUndoRedoEnabled())
         document->setUndoRedoEnabled(false);  // a log keeps no edit history
     QTextCursor cursor(document);
+    // One edit: the document lays itself out once for the insert and the cut.
+    cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::Start);
     cursor.insertText(line);
     // Positions count a line break as one character, as the plain text does;
@@ -40,6 +42,38 @@ void PrependToConsole(QTextEdit* console, const QString& line)
         cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
     }
+    cursor.endEditBlock();
+}
+
+ConsoleWriter::ConsoleWriter(QTextEdit* console, int periodMs)
+    : QObject(console)
+    , console_(console)
+{
+    timer_.setSingleShot(true);
+    timer_.setInterval(periodMs);
+    connect(&timer_, &QTimer::timeout, this, &ConsoleWriter::Flush);
+}
+
+void ConsoleWriter::Prepend(const QString& line)
+{
+    // Cutting the waiting lines at the cap leaves the result unchanged: the
+    // console keeps the first kConsoleCap characters of (waiting + text).
+    waiting_.prepend(line);
+    if (waiting_.size() > kConsoleCap)
+        waiting_.truncate(kConsoleCap);
+    if (!console_->isVisible())
+        Flush();
+    else if (!timer_.isActive())
+        timer_.start();
+}
+
+void ConsoleWriter::Flush()
+{
+    timer_.stop();
+    if (waiting_.isEmpty())
+        return;
+    PrependToConsole(console_, waiting_);
+    waiting_.clear();
 }
 
 }  // namespace nqmon

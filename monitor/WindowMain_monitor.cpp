@@ -1,17 +1,17 @@
 // Live monitoring handlers of the window: the value table, the Status tab
 // refresh, the raw view, the CSV status log with the link watchdog, the
 // version label and the driver link.
-#include "../app/WindowMain.h"
+#include "app/WindowMain.h"
 
-#include "../app/FileType.h"
-#include "../app/MessageBox.h"
-#include "../app/Startup.h"
-#include "../link/ProgramClock.h"
+#include "app/FileType.h"
+#include "app/MessageBox.h"
 #include "app/NumberFormat.h"
-#include "RawView.h"
-#include "StatusDisplay.h"
-#include "StatusLog.h"
-#include "ValueTable.h"
+#include "app/Startup.h"
+#include "link/ProgramClock.h"
+#include "monitor/RawView.h"
+#include "monitor/StatusDisplay.h"
+#include "monitor/StatusLog.h"
+#include "monitor/ValueTable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -112,7 +112,12 @@ void WindowMain::refreshDataRaw()
 {
     const double ageMs = static_cast<double>(nqlink::ClockMicroseconds()) * 0.001 - static_cast<double>(timeLastDataNQ);
     const int64_t size = std::clamp<int64_t>(TrameBufferSize, 0, static_cast<int64_t>(TrameBuffer.size()));
-    nqmon::PrependToConsole(TextArea1(), nqmon::FrameLine(TrameBuffer.data(), size, ageMs));
+    PrependToRawConsole(nqmon::FrameLine(TrameBuffer.data(), size, ageMs));
+}
+
+void WindowMain::PrependToRawConsole(const QString& line)
+{
+    rawConsoleWriter_->Prepend(line);
 }
 
 // --- Status log and link watchdog ------------------------------------------

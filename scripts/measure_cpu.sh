@@ -13,7 +13,9 @@
 #               same rate; silent: connected, nothing on the line
 #   --seconds   length of the measurement after the warm-up (default 60)
 #   --record    tick "Record" (the status log goes to a temporary Documents folder)
-#   --tab       select this tab after connecting (0 Status, 3 Raw Data; default 0)
+#   --tab       select this tab after connecting (0 Status, 3 Raw Data; default 0); with 3
+#               it also prints how often the raw console showed new lines, and how long
+#               a frame's line waited at most, from the tick that read it to its paint
 #   --interval  milliseconds between frames (default 11: about 90 frames a second)
 #   --rate      frames a second instead (stream mode), spaced finer than a millisecond:
 #               480 is what 57600 bit/s carries
@@ -122,7 +124,7 @@ now() { date +%s.%N; }
 
 echo "mode=$mode $pace record=${record:-no} tab=$tab warm-up=${warmup}s measurement=${seconds}s"
 sleep "$warmup"
-t0=$(now) c0=$(cpu_ticks) r0=$(rss_kb)
+t0=$(now) c0=$(cpu_ticks) r0=$(rss_kb) p0=$(wc -l <"$work/program")
 tp=$t0 cp=$c0
 [ -n "$bare_pid" ] && b0=$(cpu_ticks "$bare_pid") && bp=$b0
 elapsed=0
@@ -140,11 +142,23 @@ while [ "$elapsed" -lt "$seconds" ]; do
     echo "$line"
     tp=$t cp=$c
 done
-t1=$(now) c1=$(cpu_ticks) r1=$(rss_kb)
+t1=$(now) c1=$(cpu_ticks) r1=$(rss_kb) p1=$(wc -l <"$work/program")
 awk -v dt="$(echo "$t1 - $t0" | bc)" -v dc="$((c1 - c0))" -v hz="$ticks" -v r0="$r0" -v r1="$r1" \
     'BEGIN {printf "whole run: cpu %.2f %% of one core; rss %d kB at start, %d kB at end (%+d kB)\n",
             100 * dc / hz / dt, r0, r1, r1 - r0}'
 [ -n "$bare_pid" ] && echo "bare link pattern, same time: cpu $(percent $(($(cpu_ticks "$bare_pid") - b0)) "$(echo "$t1 - $t0" | bc)") % of one core"
+# On the Raw Data tab: how often the console showed new lines during the measurement,
+# and the longest time a frame's line waited, from the reception tick that read the
+# frame to the paint that showed it.
+if [ "$tab" = 3 ]; then
+    sed -n "$((p0 + 1)),${p1}p" "$work/program" | awk '
+    $1 == "console" { n++; if (n == 1) first = $2; last = $2; if ($3 > worst) worst = $3 }
+    END {
+        if (n < 2) { print "Raw Data console: fewer than two repaints"; exit }
+        printf "Raw Data console: %.1f repaints a second; a line shown at most %d ms after its frame was read\n",
+            (n - 1) * 1000 / (last - first), worst
+    }'
+fi
 if [ -n "$record" ]; then
     log=$(ls "$work/home/Documents"/*.csv 2>/dev/null | head -n1 || true)
     [ -n "$log" ] && echo "status log: $(($(wc -l <"$log") - 1)) rows"

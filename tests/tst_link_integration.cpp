@@ -7,6 +7,7 @@
 
 #include "app/WindowMain.h"
 #include "link/ProgramClock.h"
+#include "monitor/RawView.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -53,6 +54,7 @@ private slots:
     void bytesMissingFromAFrameAreZeros();
     void backlogDrainsUpToTheBoundPerTick_data();
     void backlogDrainsUpToTheBoundPerTick();
+    void burstOnTheRawDataTabKeepsEveryLineAndTheCap();
     void closedPortIsNotRead();
     void fallBackTo9600();
     void unplugWhileConnected_data();
@@ -321,7 +323,9 @@ void TestLinkIntegration::backlogDrainsUpToTheBoundPerTick()
 
     QTextEdit* console = window->TextArea1();
     if (rawTab) {
-        // Each frame shown, newest on top, as far as the console keeps them.
+        // Each frame shown, newest on top, as far as the console keeps them
+        // (the shown console takes its lines at the end of a period).
+        window->RawConsoleWriter()->Flush();
         const QStringList lines = console->toPlainText().split(QLatin1Char('\n'));
         for (int k = 0; k < 40; ++k) {
             QString expected;
@@ -337,6 +341,45 @@ void TestLinkIntegration::backlogDrainsUpToTheBoundPerTick()
     QTRY_COMPARE_WITH_TIMEOUT(window->SYS_NoEnsembleUS, int64_t(0x04D2), kTimeoutMs);
     QCOMPARE(sim.requests().size(), 1);
     QCOMPARE(sim.requests().at(0).bytes, Bytes({29, 0, 0x0A, 0x0D}));
+}
+
+void TestLinkIntegration::burstOnTheRawDataTabKeepsEveryLineAndTheCap()
+{
+    ConverterSimulator sim;
+    QVERIFY(sim.isOpen());
+    sim.setDistinctLiveValues();
+    QVERIFY(connectTo(sim));
+    window->TabPanel1()->setEnabled(true);
+    window->TabPanel1()->setCurrentIndex(WindowMain::kRawDataTab);
+    QTextEdit* console = window->TextArea1();
+    QVERIFY(console->isVisible());
+
+    // 90 live frames of every ID at once, each with values of its own, read
+    // by the window's own ticks.
+    QList<QByteArray> frames;
+    for (int k = 0; k < 90; ++k) {
+        sim.setLiveValue(k % ConverterSimulator::kLiveRows, 1000 + k);
+        frames.append(sim.liveFrame(k % ConverterSimulator::kLiveFrameIds));
+    }
+    sim.sendRaw(frames.join());
+
+    // Every frame's line, newest on top, up to the cap. The age of a live
+    // frame is under a millisecond, shown as 000 or 001.
+    QString expected;
+    for (const QByteArray& frame : frames) {
+        QString line;
+        for (const char byte : frame)
+            line += QStringLiteral("%1  ").arg(static_cast<quint8>(byte), 3, 10, QLatin1Char('0'));
+        expected.prepend(line + QStringLiteral("__000 ms\n"));
+    }
+    QVERIFY(expected.size() > 3000);
+    const auto agesZeroed = [](QString text) {
+        for (qsizetype at = text.indexOf(QLatin1String("__")); at >= 0; at = text.indexOf(QLatin1String("__"), at + 2))
+            for (qsizetype k = at + 2; k < at + 5 && k < text.size() && text.at(k).isDigit(); ++k)
+                text[k] = QLatin1Char('0');
+        return text;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(agesZeroed(console->toPlainText()), expected.left(3000), kTimeoutMs);
 }
 
 void TestLinkIntegration::closedPortIsNotRead()

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QEnterEvent>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QHeaderView>
@@ -97,6 +98,10 @@ private slots:
     void rawCapAfterAFrameLine();
     void consoleWritesKeepTheNewest_data();
     void consoleWritesKeepTheNewest();
+    void shownConsoleTakesAPeriodsLinesInOneEdit_data();
+    void shownConsoleTakesAPeriodsLinesInOneEdit();
+    void hiddenConsoleTakesEachLineAtOnce();
+    void shownConsoleRepaintsOncePerPeriod();
 
     void logTimerDoesNothingWhileClosed();
     void watchdogLimit();
@@ -376,6 +381,7 @@ void TestMonitorWindow::rawLineOnTop()
     window->TrameBufferSize = 6;
     window->timeLastDataNQ = nqlink::ClockMilliseconds() - 1234;
     window->refreshDataRaw();
+    window->RawConsoleWriter()->Flush();  // the shown console takes its lines once per period
     const QString first = window->TextArea1()->toPlainText();
     QVERIFY2(first.startsWith(QStringLiteral("078  002  000  203  010  013  __12")), qPrintable(first));
     QVERIFY(first.endsWith(QStringLiteral(" ms\n")));
@@ -384,6 +390,7 @@ void TestMonitorWindow::rawLineOnTop()
     // The newest line goes on top.
     window->TrameBuffer[0] = 29;
     window->refreshDataRaw();
+    window->RawConsoleWriter()->Flush();
     const QString both = window->TextArea1()->toPlainText();
     QVERIFY(both.startsWith(QStringLiteral("029  002")));
     QVERIFY(both.endsWith(first));
@@ -438,6 +445,92 @@ void TestMonitorWindow::consoleWritesKeepTheNewest()
     nqmon::PrependToConsole(console, line);
     QCOMPARE(console->toPlainText(), (line + before).left(3000));
     QCOMPARE(console->document()->availableUndoSteps(), 0);
+}
+
+void TestMonitorWindow::shownConsoleTakesAPeriodsLinesInOneEdit_data()
+{
+    QTest::addColumn<QString>("old");
+    QTest::addColumn<int>("lineCount");
+    QTest::newRow("empty console, three lines") << QString() << 3;
+    QTest::newRow("crossing the cap") << QString(2900, QLatin1Char('o')) << 5;
+    // More lines than the console keeps, waiting alone.
+    QTest::newRow("more than the cap waits") << QStringLiteral("old\n") << 60;
+}
+
+void TestMonitorWindow::shownConsoleTakesAPeriodsLinesInOneEdit()
+{
+    QFETCH(QString, old);
+    QFETCH(int, lineCount);
+    window->TabPanel1()->setEnabled(true);
+    window->TabPanel1()->setCurrentIndex(WindowMain::kRawDataTab);
+    QTextEdit* console = window->TextArea1();
+    QVERIFY(console->isVisible());
+    console->setPlainText(old);
+    int edits = 0;
+    connect(console->document(), &QTextDocument::contentsChange, this, [&edits] { ++edits; });
+
+    QStringList lines;
+    for (int k = 0; k < lineCount; ++k) {
+        lines.prepend(QStringLiteral("%1  008  001  244  010  013  __000 ms\n").arg(k, 3, 10, QLatin1Char('0')));
+        window->PrependToRawConsole(lines.first());
+    }
+    // Without the event loop, the period has not ended: nothing shown yet.
+    QCOMPARE(console->toPlainText(), old);
+    QCOMPARE(edits, 0);
+
+    // At the period's end, one edit gives what the lines put on top one by
+    // one would give: the newest first, the newest 3000 characters.
+    QTRY_COMPARE(console->toPlainText(), (lines.join(QString()) + old).left(3000));
+    QCOMPARE(edits, 1);
+    QCOMPARE(window->RawConsoleWriter()->Waiting(), QString());
+    QCOMPARE(console->document()->availableUndoSteps(), 0);
+}
+
+void TestMonitorWindow::hiddenConsoleTakesEachLineAtOnce()
+{
+    window->TabPanel1()->setEnabled(true);
+    window->TabPanel1()->setCurrentIndex(WindowMain::kRawDataTab);
+    QTextEdit* console = window->TextArea1();
+    window->PrependToRawConsole(QStringLiteral("first\n"));
+    QCOMPARE(console->toPlainText(), QString());
+
+    // The user leaves the tab: the next line takes the waiting one along.
+    window->TabPanel1()->setCurrentIndex(WindowMain::kStatusTab);
+    window->PrependToRawConsole(QStringLiteral(" sending  : 029  000  010  013  \n"));
+    QCOMPARE(console->toPlainText(), QStringLiteral(" sending  : 029  000  010  013  \nfirst\n"));
+    window->PrependToRawConsole(QStringLiteral("third\n"));
+    QCOMPARE(console->toPlainText(), QStringLiteral("third\n sending  : 029  000  010  013  \nfirst\n"));
+    QCOMPARE(window->RawConsoleWriter()->Waiting(), QString());
+}
+
+void TestMonitorWindow::shownConsoleRepaintsOncePerPeriod()
+{
+    window->TabPanel1()->setEnabled(true);
+    window->TabPanel1()->setCurrentIndex(WindowMain::kRawDataTab);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTextEdit* console = window->TextArea1();
+    QCoreApplication::processEvents();
+    PaintCounter paints(console->viewport());
+
+    // A burst of frames, the event loop running after each as between the
+    // reception ticks: a paint per frame would come with each.
+    window->timeLastDataNQ = nqlink::ClockMilliseconds();
+    window->TrameBufferSize = 4;
+    QElapsedTimer burst;
+    burst.start();
+    for (int k = 0; k < 90; ++k) {
+        window->TrameBuffer[0] = k;
+        window->refreshDataRaw();
+        QCoreApplication::processEvents();
+    }
+    const qint64 elapsed = burst.elapsed();
+
+    // The newest frame shows within a period after the burst.
+    QTRY_VERIFY(console->toPlainText().startsWith(QStringLiteral("089  000  000  000  __")));
+    QTRY_VERIFY(paints.count >= 1);
+    // At most one paint per period that the burst lasted, and one after it.
+    QVERIFY2(paints.count <= elapsed / nqmon::kConsolePeriodMs + 2,
+             qPrintable(QStringLiteral("%1 paints in %2 ms").arg(paints.count).arg(elapsed)));
 }
 
 void TestMonitorWindow::logTimerDoesNothingWhileClosed()

@@ -8,22 +8,68 @@
 //   nq42_program_on_port DEVICE [--record] [--tab N]
 //
 // After each Status refresh in which the box temperature label's text
-// changed it prints "label MS TEXT", MS being the time of the monotonic clock
-// that it shares with nq42_converter_sim.
+// changed it prints "label MS TEXT", and after the raw console took the lines
+// that waited on the Raw Data tab, at its next paint, "console MS WAIT". MS
+// is the time of the monotonic clock that it shares with nq42_converter_sim.
 #include "support/LinkTestHelpers.h"
 
 #include "app/App.h"
 #include "app/FileType.h"
 #include "app/Startup.h"
 #include "app/WindowMain.h"
+#include "monitor/RawView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <cstdio>
+
+namespace {
+
+// Watches the raw console: when a reception tick leaves the first line
+// waiting, and when the console is painted after the lines went on top of
+// it. At each such paint it prints "console MS WAIT", WAIT being how long
+// the oldest of the lines shown waited since its tick.
+class RawConsoleWatch : public QObject {
+public:
+    explicit RawConsoleWatch(WindowMain* window)
+        : window_(window)
+    {
+        connect(window->TimerReceptionRS232(), &Timer::Action, this, [this] {
+            if (waitingSince_ < 0 && !window_->RawConsoleWriter()->Waiting().isEmpty())
+                waitingSince_ = MonotonicMs();
+        });
+        connect(window->TextArea1()->document(), &QTextDocument::contentsChange, this, [this] {
+            if (shownSince_ < 0)
+                shownSince_ = waitingSince_;
+            waitingSince_ = -1;
+        });
+        window->TextArea1()->viewport()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && shownSince_ >= 0) {
+            const qint64 now = MonotonicMs();
+            std::printf("console %lld %lld\n", static_cast<long long>(now), static_cast<long long>(now - shownSince_));
+            std::fflush(stdout);
+            shownSince_ = -1;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    WindowMain* window_;
+    qint64 waitingSince_ = -1;  // first line waiting since
+    qint64 shownSince_ = -1;    // the oldest line of the last edit waiting since
+};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -69,6 +115,7 @@ int main(int argc, char** argv)
         std::printf("label %lld %s\n", static_cast<long long>(MonotonicMs()), qPrintable(text));
         std::fflush(stdout);
     });
+    RawConsoleWatch consoleWatch(window);
     const int exitCode = App::exec();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     delete app;
