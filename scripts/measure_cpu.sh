@@ -15,7 +15,8 @@
 #   --record    tick "Record" (the status log goes to a temporary Documents folder)
 #   --tab       select this tab after connecting (0 Status, 3 Raw Data; default 0); with 3
 #               it also prints how often the raw console showed new lines, and how long
-#               a frame's line waited at most, from the tick that read it to its paint
+#               a frame's line waited, from the tick that read it to its paint (median,
+#               99th percentile and longest)
 #   --interval  milliseconds between frames (default 11: about 90 frames a second)
 #   --rate      frames a second instead (stream mode), spaced finer than a millisecond:
 #               480 is what 57600 bit/s carries
@@ -148,15 +149,15 @@ awk -v dt="$(echo "$t1 - $t0" | bc)" -v dc="$((c1 - c0))" -v hz="$ticks" -v r0="
             100 * dc / hz / dt, r0, r1, r1 - r0}'
 [ -n "$bare_pid" ] && echo "bare link pattern, same time: cpu $(percent $(($(cpu_ticks "$bare_pid") - b0)) "$(echo "$t1 - $t0" | bc)") % of one core"
 # On the Raw Data tab: how often the console showed new lines during the measurement,
-# and the longest time a frame's line waited, from the reception tick that read the
-# frame to the paint that showed it.
+# and how long a frame's line waited, from the reception tick that read the frame to the
+# paint that showed it: each paint reports its oldest line's wait.
 if [ "$tab" = 3 ]; then
-    sed -n "$((p0 + 1)),${p1}p" "$work/program" | awk '
-    $1 == "console" { n++; if (n == 1) first = $2; last = $2; if ($3 > worst) worst = $3 }
+    sed -n "$((p0 + 1)),${p1}p" "$work/program" | awk '$1 == "console" { print $2, $3 }' | sort -k2,2n | awk '
+    { n++; wait[n] = $2; if (n == 1 || $1 < first) first = $1; if ($1 > last) last = $1 }
     END {
         if (n < 2) { print "Raw Data console: fewer than two repaints"; exit }
-        printf "Raw Data console: %.1f repaints a second; a line shown at most %d ms after its frame was read\n",
-            (n - 1) * 1000 / (last - first), worst
+        printf "Raw Data console: %.1f repaints a second; a line shown after its frame was read within %d ms (median), %d ms (99 %%), %d ms (all)\n",
+            (n - 1) * 1000 / (last - first), wait[int((n + 1) / 2)], wait[int(n * 0.99 + 0.5)], wait[n]
     }'
 fi
 if [ -n "$record" ]; then
