@@ -48,7 +48,7 @@ int progressValue(double percent)
 }
 
 // Why the write run cannot send `row`: empty when it can. A row without a
-// description (an empty last line of a file) is named by its number.
+// description (a blank line of a file) is named by its number.
 QString writeRefusal(ListBox* list, int row)
 {
     QString name = list->CellText(row, kDescriptionColumn);

@@ -37,6 +37,15 @@ QByteArray Bytes(std::initializer_list<int> values)
     return bytes;
 }
 
+// The bytes of a frame as its raw console line shows them, before the age.
+QString ConsoleBytes(const QByteArray& frame)
+{
+    QString text;
+    for (const char byte : frame)
+        text += QStringLiteral("%1  ").arg(static_cast<quint8>(byte), 3, 10, QLatin1Char('0'));
+    return text;
+}
+
 }  // namespace
 
 class TestLinkIntegration : public QObject {
@@ -327,12 +336,8 @@ void TestLinkIntegration::backlogDrainsUpToTheBoundPerTick()
         // (the shown console takes its lines at the end of a period).
         window->RawConsoleWriter()->Flush();
         const QStringList lines = console->toPlainText().split(QLatin1Char('\n'));
-        for (int k = 0; k < 40; ++k) {
-            QString expected;
-            for (const char byte : frames.at(132 - k))
-                expected += QStringLiteral("%1  ").arg(static_cast<quint8>(byte), 3, 10, QLatin1Char('0'));
-            QCOMPARE(lines.at(k).section(QLatin1String("__"), 0, 0), expected);
-        }
+        for (int k = 0; k < 40; ++k)
+            QCOMPARE(lines.at(k).section(QLatin1String("__"), 0, 0), ConsoleBytes(frames.at(132 - k)));
     } else {
         QCOMPARE(console->toPlainText(), QStringLiteral(" sending  : 029  000  010  013  \n"));
     }
@@ -366,12 +371,8 @@ void TestLinkIntegration::burstOnTheRawDataTabKeepsEveryLineAndTheCap()
     // Every frame's line, newest on top, up to the cap. The age of a live
     // frame is under a millisecond, shown as 000 or 001.
     QString expected;
-    for (const QByteArray& frame : frames) {
-        QString line;
-        for (const char byte : frame)
-            line += QStringLiteral("%1  ").arg(static_cast<quint8>(byte), 3, 10, QLatin1Char('0'));
-        expected.prepend(line + QStringLiteral("__000 ms\n"));
-    }
+    for (const QByteArray& frame : frames)
+        expected.prepend(ConsoleBytes(frame) + QStringLiteral("__000 ms\n"));
     QVERIFY(expected.size() > 3000);
     const auto agesZeroed = [](QString text) {
         for (qsizetype at = text.indexOf(QLatin1String("__")); at >= 0; at = text.indexOf(QLatin1String("__"), at + 2))
